@@ -20,10 +20,13 @@ bool TryStrToFloat(const std::string& s, long double& value);
 
 // A price: fixed notation with two decimals, rounded half away from zero on the value's decimal
 // digits taken to 18 significant digits, at most 15 significant digits, the regional separator,
-// no thousands separator, '-' for a negative; scientific notation past 15 digits before the separator.
+// no thousands separator, '-' for a negative ("0,00" for what rounds to zero). Past 15 digits before
+// the separator: scientific, the 15 digits with trailing zeros dropped, "E+" and the exponent
+// ("1,23456789012346E+17", "1E+20").
 std::string FormatPrice(long double value);
 
-// Round to a whole number, halves to the even neighbour (25 -> 2 after a division by ten, 35 -> 4).
+// Round to a whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). NaN and
+// values beyond the 64-bit range raise EInvalidOp.
 long long BankersRound(long double value);
 
 // Checked arithmetic of the exported price; raises EZeroDivide ("Floating point division by zero"),

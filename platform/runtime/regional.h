@@ -1,4 +1,4 @@
-// Regional settings: read once from the C library's locale; tests set them explicitly.
+// Regional settings: read once from the user's locale; tests set them explicitly.
 #pragma once
 
 #include <ctime>
@@ -13,10 +13,11 @@ struct TFormatSettings {
 // The process-wide settings. Nothing reads the C library's current numeric locale after start-up.
 TFormatSettings& FormatSettings();
 
-// Reads the decimal separator (localeconv) and short date format (nl_langinfo(D_FMT)) of the
-// user's locale (setlocale(LC_ALL, "") semantics, without changing the process locale).
+// Reads the decimal separator (RADIXCHAR of LC_NUMERIC) and the short date format (D_FMT of LC_TIME)
+// of the user's locale as the environment names it, without changing the process locale. A category
+// whose locale is not set or not installed gives the "C" values ('.' and "%m/%d/%y").
 void LoadRegionalSettings();
 
-// Today's date (or the given one) in the short date format, code page 1250.
+// The given date (or today's) in the short date format, formatted under the "C" locale; code page 1250.
 std::string DateToStr(const std::tm& date);
 std::string TodayStr();
