@@ -1,0 +1,264 @@
+#include "files.h"
+
+#include "errors.h"
+#include "text.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Fault {
+    int Countdown = 0;  // calls until the first failing one
+    int Times = 0;      // failing calls left
+    int Err = 0;
+};
+Fault Faults[static_cast<int>(FileOp::Count)];
+
+// True when the injected fault of op is due now; err receives its errno.
+bool FaultDue(FileOp op, int& err) {
+    Fault& f = Faults[static_cast<int>(op)];
+    if (f.Times <= 0) return false;
+    if (f.Countdown > 1) {
+        --f.Countdown;
+        return false;
+    }
+    --f.Times;
+    err = f.Err;
+    return true;
+}
+
+// Big enough to cost nothing per call, small enough for any kernel's single-write limit.
+constexpr std::size_t Chunk = std::size_t(1) << 26;
+
+// 0 when all n bytes were written; otherwise the errno, ENOSPC for a short write.
+int WriteAll(int fd, const void* buffer, std::size_t n) {
+    const char* p = static_cast<const char*>(buffer);
+    while (n > 0) {
+        std::size_t want = n < Chunk ? n : Chunk;
+        int err;
+        if (FaultDue(FileOp::Write, err)) {
+            if (err != 0) return err;
+            want = want / 2;  // a short write
+            if (want > 0 && ::write(fd, p, want) < 0) return errno;
+            return ENOSPC;
+        }
+        ssize_t r = ::write(fd, p, want);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (static_cast<std::size_t>(r) < want) return ENOSPC;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
+// 0 when all n bytes were read, -1 when the file ended first, otherwise the errno.
+int ReadAll(int fd, void* buffer, std::size_t n) {
+    char* p = static_cast<char*>(buffer);
+    while (n > 0) {
+        int err;
+        if (FaultDue(FileOp::Read, err)) return err;
+        ssize_t r = ::read(fd, p, n < Chunk ? n : Chunk);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (r == 0) return -1;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return 0;
+}
+
+int OpenFile(const std::string& osPath, int flags, mode_t mode = 0) {
+    int err;
+    if (FaultDue(FileOp::Open, err)) {
+        errno = err;
+        return -1;
+    }
+    int fd;
+    do fd = ::open(osPath.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+[[noreturn]] void Raise(int err) { throw EInOutError(InOutCodeFromErrno(err)); }
+
+}  // namespace
+
+void InjectFileFault(FileOp op, int nth, int err, int times) {
+    Faults[static_cast<int>(op)] = Fault{nth, times, err};
+}
+
+void ClearFileFaults() {
+    for (Fault& f : Faults) f = Fault{};
+}
+
+// ---- TBinaryFile
+
+TBinaryFile::~TBinaryFile() {
+    if (Fd >= 0) ::close(Fd);
+}
+
+bool TBinaryFile::OpenReadWrite(const std::string& path) {
+    if (Fd >= 0) Close();
+    int fd = OpenFile(OsPath(path), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a device or a pipe is no record file
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Fd = fd;
+    return true;
+}
+
+void TBinaryFile::Create(const std::string& path) {
+    if (Fd >= 0) Close();
+    int fd = OpenFile(OsPath(path), O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+    if (fd < 0 && errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);  // a folder is missing
+    if (fd < 0) Raise(errno);
+    Fd = fd;
+}
+
+void TBinaryFile::Read(void* buffer, std::size_t n) {
+    int r = ReadAll(Fd, buffer, n);
+    if (r < 0) RaiseInOutError(ioerr::ReadBeyondEnd);
+    if (r > 0) Raise(r);
+}
+
+void TBinaryFile::Write(const void* buffer, std::size_t n) {
+    if (int r = WriteAll(Fd, buffer, n)) Raise(r);
+}
+
+std::uint64_t TBinaryFile::Size() const {
+    struct stat st;
+    if (::fstat(Fd, &st) != 0) Raise(errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+void TBinaryFile::Close() {
+    int fd = Fd;
+    Fd = -1;
+    int err;
+    bool faulted = FaultDue(FileOp::Close, err);
+    if (::close(fd) != 0 && errno != EINTR) Raise(errno);
+    if (faulted) Raise(err);
+}
+
+// ---- TReplacingFile
+
+namespace {
+
+unsigned NextTempNumber() {
+    static unsigned n = static_cast<unsigned>(::getpid()) * 2654435761u;
+    return n += 0x9E3779B9u;
+}
+
+std::string FolderOf(const std::string& osPath) {
+    std::size_t slash = osPath.rfind('/');
+    return slash == std::string::npos ? std::string() : osPath.substr(0, slash + 1);
+}
+
+}  // namespace
+
+TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
+    struct stat lst;
+    if (::lstat(Target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(Target.c_str(), nullptr)) {
+            Target = real;
+            std::free(real);
+        }
+    }
+
+    // An existing target must be a file we may write; it is not touched here.
+    int fd = OpenFile(Target, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        struct stat st;
+        int statOk = ::fstat(fd, &st);
+        ::close(fd);
+        if (statOk != 0) Raise(errno);
+        if (!S_ISREG(st.st_mode)) RaiseInOutError(ioerr::AccessDenied);
+        HaveMode = true;
+        Mode = st.st_mode & 07777;
+        Uid = st.st_uid;
+        Gid = st.st_gid;
+    } else if (errno != ENOENT) {
+        Raise(errno);
+    }
+
+    const std::string folder = FolderOf(Target);
+    std::string base = Target.substr(folder.size());
+    if (base.size() > 200) base.resize(200);
+    for (int attempt = 0;; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x~", NextTempNumber());
+        std::string temp = folder + "." + base + suffix;
+        fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            Temp = temp;
+            Fd = fd;
+            return;
+        }
+        if (errno == EEXIST && attempt < 100) continue;
+        if (errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);  // the folder is missing
+        Raise(errno);
+    }
+}
+
+TReplacingFile::~TReplacingFile() { Discard(); }
+
+void TReplacingFile::Discard() noexcept {
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
+    if (!Temp.empty()) ::unlink(Temp.c_str());
+    Temp.clear();
+}
+
+void TReplacingFile::Fail(int err) {
+    Discard();
+    Raise(err);
+}
+
+void TReplacingFile::Write(const void* buffer, std::size_t n) {
+    if (Fd < 0) RaiseInOutError(103);  // file not open
+    if (int r = WriteAll(Fd, buffer, n)) Fail(r);
+}
+
+void TReplacingFile::Commit() {
+    if (Fd < 0) RaiseInOutError(103);
+    int err;
+    if (HaveMode) {
+        if (::geteuid() == 0) (void)::fchown(Fd, Uid, Gid);
+        if (::fchmod(Fd, Mode) != 0) Fail(errno);
+    }
+    if (FaultDue(FileOp::Sync, err)) Fail(err);
+    if (::fsync(Fd) != 0) Fail(errno);
+
+    int fd = Fd;
+    Fd = -1;
+    bool faulted = FaultDue(FileOp::Close, err);
+    if (::close(fd) != 0 && errno != EINTR) Fail(errno);
+    if (faulted) Fail(err);
+
+    if (FaultDue(FileOp::Rename, err)) Fail(err);
+    if (::rename(Temp.c_str(), Target.c_str()) != 0) Fail(errno);
+    Temp.clear();
+
+    // Make the rename itself durable; a folder that cannot be synced leaves the file in place anyway.
+    const std::string folder = FolderOf(Target);
+    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+}

@@ -1,0 +1,73 @@
+// Record files: whole-record reads and writes with the runtime's I/O errors, and replacement of a
+// file through a temporary one. Paths are code page 1250 and reach the OS through OsPath().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A file opened for records. Every failing step raises EInOutError with the runtime's code and
+// text, except OpenReadWrite, whose result is tested.
+class TBinaryFile {
+public:
+    TBinaryFile() = default;
+    ~TBinaryFile();  // closes quietly if still open
+    TBinaryFile(const TBinaryFile&) = delete;
+    TBinaryFile& operator=(const TBinaryFile&) = delete;
+
+    // Opens an existing file for reading and writing. False when it cannot be opened (missing,
+    // read-only, a folder, in use); raises nothing.
+    bool OpenReadWrite(const std::string& path);
+    // Creates the file anew, emptying a file of that name; open for reading and writing.
+    void Create(const std::string& path);
+
+    // Reads exactly n bytes at the current position; the file ending first raises
+    // "Read beyond end of file" (100).
+    void Read(void* buffer, std::size_t n);
+    void ReadRecords(void* buffer, std::size_t recordSize, std::size_t count) { Read(buffer, recordSize * count); }
+    // Writes n bytes at the current position; a short write raises "Disk full" (101).
+    void Write(const void* buffer, std::size_t n);
+    void WriteRecords(const void* buffer, std::size_t recordSize, std::size_t count) { Write(buffer, recordSize * count); }
+
+    std::uint64_t Size() const;  // in bytes
+    std::uint64_t RecordCount(std::size_t recordSize) const { return Size() / recordSize; }  // whole records
+    void Close();
+    bool IsOpen() const { return Fd >= 0; }
+
+private:
+    int Fd = -1;
+};
+
+// Writes a file anew so that the old one is replaced only when all of the new one is on disk:
+// the bytes go to a temporary file in the same folder, which is flushed, synced and renamed over
+// the target by Commit. Any failure (raised as EInOutError) leaves the target byte-identical and
+// removes the temporary file. An existing target must be writable, otherwise the constructor raises
+// (a read-only file stays unwritten); the new file keeps the target's permissions. A symbolic link
+// is followed, so the file it names is replaced and the link stays.
+class TReplacingFile {
+public:
+    explicit TReplacingFile(const std::string& path);
+    ~TReplacingFile();  // without Commit: removes the temporary file
+    TReplacingFile(const TReplacingFile&) = delete;
+    TReplacingFile& operator=(const TReplacingFile&) = delete;
+
+    void Write(const void* buffer, std::size_t n);  // a short write raises "Disk full"
+    void Commit();
+
+private:
+    void Discard() noexcept;
+    [[noreturn]] void Fail(int err);
+    std::string Target;  // OS path
+    std::string Temp;    // OS path
+    int Fd = -1;
+    bool HaveMode = false;
+    unsigned Mode = 0;
+    unsigned Uid = 0, Gid = 0;
+};
+
+// Test seam: from the n-th next call (1 = the very next) of an operation on, `times` calls fail with
+// the errno value err. For Write, err 0 makes a short write (half the bytes written). Applies to
+// both classes above; Open covers every open, including the writability check of a replaced file.
+enum class FileOp { Open, Read, Write, Sync, Rename, Close, Count };
+void InjectFileFault(FileOp op, int nth, int err, int times = 1);
+void ClearFileFaults();

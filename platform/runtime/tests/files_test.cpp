@@ -1,0 +1,269 @@
+#include "platform/runtime/files.h"
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/text.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kalvero-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        Dir = tmpl;
+        Dir += '/';
+    }
+    void TearDown() override {
+        ClearFileFaults();
+        fs::remove_all(Dir);
+    }
+    void Put(const std::string& name, const std::string& bytes) {
+        std::ofstream(Dir + name, std::ios::binary) << bytes;
+    }
+    std::string Get(const std::string& name) {
+        std::ifstream in(Dir + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Names in the folder, so a test sees a temporary file left behind.
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Dir;
+};
+
+// Runs f and gives the code and text of the EInOutError it raises; code -1 when it raises none.
+std::pair<int, std::string> IoError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EInOutError& e) {
+        return {e.ErrorCode, e.Message};
+    }
+    return {-1, ""};
+}
+
+TEST_F(RecordFiles, TestedOpenFailsQuietly) {
+    Put("file", "x");
+    ::mkdir((Dir + "folder").c_str(), 0777);
+    for (const std::string name : {"missing", "folder", "file/below"}) {
+        TBinaryFile f;
+        EXPECT_FALSE(f.OpenReadWrite(Dir + name)) << name;
+        EXPECT_FALSE(f.IsOpen());
+    }
+    InjectFileFault(FileOp::Open, 1, EACCES);
+    TBinaryFile f;
+    EXPECT_FALSE(f.OpenReadWrite(Dir + "file"));
+    EXPECT_TRUE(f.OpenReadWrite(Dir + "file"));
+}
+
+TEST_F(RecordFiles, RecordsSizeAndEndOfFile) {
+    TBinaryFile f;
+    f.Create(Dir + "r");
+    const char rec[3] = {'a', 'b', 'c'};
+    f.WriteRecords(rec, 3, 1);
+    f.Write("de", 2);
+    EXPECT_EQ(f.Size(), 5u);
+    EXPECT_EQ(f.RecordCount(3), 1u);
+    f.Close();
+
+    ASSERT_TRUE(f.OpenReadWrite(Dir + "r"));
+    char buf[3];
+    f.ReadRecords(buf, 3, 1);
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    auto [code, text] = IoError([&] { f.ReadRecords(buf, 3, 1); });
+    EXPECT_EQ(code, 100);
+    EXPECT_EQ(text, "Read beyond end of file");
+    f.Close();
+
+    f.Create(Dir + "r");  // emptied
+    EXPECT_EQ(f.Size(), 0u);
+    f.Close();
+    EXPECT_EQ(Get("r"), "");
+}
+
+TEST_F(RecordFiles, FailuresRaiseTheRuntimeCodes) {
+    Put("file", "x");
+    ::mkdir((Dir + "folder").c_str(), 0777);
+    const struct {
+        const char* what;
+        std::function<void(TBinaryFile&)> run;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"create in a missing folder", [&](TBinaryFile& f) { f.Create(Dir + "none/x"); }, 3, "Path not found"},
+        {"create through a file", [&](TBinaryFile& f) { f.Create(Dir + "file/x"); }, 3, "Path not found"},
+        {"create over a folder", [&](TBinaryFile& f) { f.Create(Dir + "folder"); }, 5, "File access denied"},
+        {"short write",
+         [&](TBinaryFile& f) {
+             f.Create(Dir + "w");
+             InjectFileFault(FileOp::Write, 1, 0);
+             f.Write("abcd", 4);
+         },
+         101, "Disk full"},
+        {"write without space",
+         [&](TBinaryFile& f) {
+             f.Create(Dir + "w");
+             InjectFileFault(FileOp::Write, 1, ENOSPC);
+             f.Write("abcd", 4);
+         },
+         101, "Disk full"},
+        {"other write error",
+         [&](TBinaryFile& f) {
+             f.Create(Dir + "w");
+             InjectFileFault(FileOp::Write, 1, EINVAL);
+             f.Write("abcd", 4);
+         },
+         EINVAL, "I/O error 22"},
+        {"read error",
+         [&](TBinaryFile& f) {
+             ASSERT_TRUE(f.OpenReadWrite(Dir + "file"));
+             InjectFileFault(FileOp::Read, 1, EACCES);
+             char c;
+             f.Read(&c, 1);
+         },
+         5, "File access denied"},
+        {"close error",
+         [&](TBinaryFile& f) {
+             ASSERT_TRUE(f.OpenReadWrite(Dir + "file"));
+             InjectFileFault(FileOp::Close, 1, ENOSPC);
+             f.Close();
+         },
+         101, "Disk full"},
+    };
+    for (const auto& c : cases) {
+        TBinaryFile f;
+        auto [code, text] = IoError([&] { c.run(f); });
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+        ClearFileFaults();
+    }
+}
+
+TEST_F(RecordFiles, CzechPathsReachTheSystemAsUtf8) {
+    const std::string name = "Ceník č.1.kvf"_cp;
+    TBinaryFile f;
+    f.Create(Dir + name);
+    f.Write("x", 1);
+    f.Close();
+    EXPECT_EQ(Get("Ceník č.1.kvf"), "x");
+    TReplacingFile r(Dir + name);
+    r.Write("yz", 2);
+    r.Commit();
+    EXPECT_EQ(Get("Ceník č.1.kvf"), "yz");
+}
+
+TEST_F(RecordFiles, ReplacingWritesANewFileAndKeepsPermissions) {
+    {
+        TReplacingFile r(Dir + "new");
+        r.Write("fresh", 5);
+        r.Commit();
+    }
+    EXPECT_EQ(Get("new"), "fresh");
+
+    Put("old", "old content");
+    ::chmod((Dir + "old").c_str(), 0640);
+    {
+        TReplacingFile r(Dir + "old");
+        r.Write("replaced", 8);
+        r.Commit();
+    }
+    EXPECT_EQ(Get("old"), "replaced");
+    struct stat st;
+    ASSERT_EQ(::stat((Dir + "old").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"new", "old"}));
+}
+
+TEST_F(RecordFiles, ReplacingFollowsALink) {
+    Put("real", "old");
+    ASSERT_EQ(::symlink("real", (Dir + "link").c_str()), 0);
+    TReplacingFile r(Dir + "link");
+    r.Write("new", 3);
+    r.Commit();
+    EXPECT_TRUE(fs::is_symlink(Dir + "link"));
+    EXPECT_EQ(Get("real"), "new");
+}
+
+TEST_F(RecordFiles, ReplacingWithoutCommitLeavesTheOldFile) {
+    Put("old", "old content");
+    {
+        TReplacingFile r(Dir + "old");
+        r.Write("half", 4);
+    }
+    EXPECT_EQ(Get("old"), "old content");
+    EXPECT_EQ(Names(), std::vector<std::string>{"old"});
+}
+
+// Every step of a replacement that can fail leaves the old file as it was and no temporary file.
+TEST_F(RecordFiles, FailedReplacementKeepsTheOldFile) {
+    const struct {
+        const char* what;
+        FileOp op;
+        int nth;
+        int err;
+        int code;
+    } cases[] = {
+        {"target not writable", FileOp::Open, 1, EACCES, 5},
+        {"temporary file not creatable", FileOp::Open, 2, EACCES, 5},
+        {"short first write", FileOp::Write, 1, 0, 101},
+        {"short later write", FileOp::Write, 2, 0, 101},
+        {"write error", FileOp::Write, 2, EIO, 1117},
+        {"fsync", FileOp::Sync, 1, EIO, 1117},
+        {"close", FileOp::Close, 1, ENOSPC, 101},
+        {"rename", FileOp::Rename, 1, EACCES, 5},
+    };
+    const std::string old(5000, 'o');
+    for (const auto& c : cases) {
+        Put("target", old);
+        InjectFileFault(c.op, c.nth, c.err);
+        auto [code, text] = IoError([&] {
+            TReplacingFile r(Dir + "target");
+            r.Write("first", 5);
+            r.Write(std::string(10000, 'n').data(), 10000);
+            r.Commit();
+        });
+        ClearFileFaults();
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(text, InOutErrorText(c.code)) << c.what;
+        EXPECT_EQ(Get("target"), old) << c.what;
+        EXPECT_EQ(Names(), std::vector<std::string>{"target"}) << c.what;
+    }
+}
+
+TEST_F(RecordFiles, ReplacementRefusesWhatItCannotReplace) {
+    Put("file", "x");
+    ::mkdir((Dir + "folder").c_str(), 0777);
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"folder", 5},          // a folder in the file's place
+        {"file/below", 3},      // a path through a regular file
+        {"missing/below", 3},   // a folder that is not there
+    };
+    for (const auto& c : cases) {
+        auto [code, text] = IoError([&] { TReplacingFile r(Dir + c.name); });
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(Dir + "folder"));
+    EXPECT_EQ(Get("file"), "x");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder"}));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "workbook/workbook_file.h"
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+
+#include <algorithm>
+
+TPriceItem NewPriceItem(int sheet) {
+    TPriceItem item{};
+    item.Sheet = static_cast<uint8_t>(sheet);
+    item.Price = "0";
+    item.MarginGroup = "1";
+    item.PromotionGroup = "1";
+    return item;
+}
+
+WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink) {
+    TBinaryFile file;
+    const bool opened = file.OpenReadWrite(path);
+    const std::uint64_t records = opened ? file.RecordCount(WorkbookRecordSize) : 0;
+
+    if (records == 0) {
+        if (opened) file.Close();
+        sink.ClearSheets();
+        sink.AddSheet("Nový 1"_cp);
+        file.Create(path);
+        file.Close();
+        std::vector<TPriceItem> items;
+        items.push_back(NewPriceItem(1));
+        sink.SetItems(std::move(items));
+        return WorkbookLoad::New;
+    }
+
+    sink.ClearSheets();
+    TPriceItem header{};
+    file.ReadRecords(&header, WorkbookRecordSize, 1);
+    sink.SetHeaderText(header.Product.str());
+
+    // The sheet records go in one block, but no more of them than the file holds.
+    const std::size_t sheets = header.Sheet;
+    const std::size_t present = static_cast<std::size_t>(std::min<std::uint64_t>(sheets, records - 1));
+    std::vector<TPriceItem> sheetRecords(present);
+    file.ReadRecords(sheetRecords.data(), WorkbookRecordSize, present);
+    for (const TPriceItem& r : sheetRecords) sink.AddSheet(r.Product.str());
+    if (present < sheets) RaiseInOutError(ioerr::ReadBeyondEnd);
+
+    // records comes from the file's size, so this never allocates more than the file holds.
+    std::vector<TPriceItem> items(static_cast<std::size_t>(records - 1 - sheets));
+    file.ReadRecords(items.data(), WorkbookRecordSize, items.size());
+    file.Close();
+    sink.SetItems(std::move(items));
+    return WorkbookLoad::Read;
+}
+
+void WriteWorkbookFile(const std::string& path, const std::string& headerText,
+                       std::span<const std::string> sheetNames, std::span<const TPriceItem> items) {
+    if (sheetNames.size() > MaxSheets)
+        throw Exception("Sešit může mít nejvýše 255 listů, tento jich má "_cp + std::to_string(sheetNames.size()) + ".");
+
+    std::vector<TPriceItem> head(1 + sheetNames.size());  // zero bytes but the count, number and text
+    head[0].Sheet = static_cast<uint8_t>(sheetNames.size());
+    head[0].Product = headerText;
+    for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+        head[i + 1].Sheet = static_cast<uint8_t>(i + 1);
+        head[i + 1].Product = sheetNames[i];
+    }
+
+    TReplacingFile file(path);
+    file.Write(head.data(), head.size() * WorkbookRecordSize);
+    file.Write(items.data(), items.size() * WorkbookRecordSize);
+    file.Commit();
+}
+
+std::string FreeWorkbookName(const std::string& programFolder) {
+    for (unsigned long long k = 0;; ++k) {
+        std::string path = programFolder + "Novy" + std::to_string(k) + ".kvf";
+        if (!FileExists(path)) return path;
+    }
+}
+
+void AutoMovePromotionGroups(std::span<TPriceItem> items, const TSettings& settings) {
+    if (settings.AutoMoveEnabled == 0) return;
+    const std::string from = settings.AutoMoveFrom.str();
+    for (TPriceItem& item : items)
+        if (item.PromotionGroup == from) item.PromotionGroup = settings.AutoMoveTo;
+}
