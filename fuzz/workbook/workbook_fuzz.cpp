@@ -1,0 +1,47 @@
+// Arbitrary bytes as a workbook file: reading never crashes, hangs or over-allocates, and what it
+// reads is written and read back unchanged.
+#include "fuzz_files.h"
+#include "platform/runtime/errors.h"
+#include "workbook/workbook_file.h"
+
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzfiles::AllowLongInputs(argc, argv, "-max_len=40000");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string in = fuzzfiles::TempPath("in.kvf");
+    static const std::string out = fuzzfiles::TempPath("out.kvf");
+    fuzzfiles::WriteFile(in, data, size);
+
+    WorkbookData wb;
+    wb.HeaderText = "before";
+    WorkbookLoad how;
+    try {
+        how = ReadWorkbookFile(in, wb);
+    } catch (const EInOutError& e) {
+        if (e.ErrorCode != ioerr::ReadBeyondEnd) std::abort();  // the one way a readable file fails
+        return 0;
+    }
+    if (how == WorkbookLoad::New && (size >= WorkbookRecordSize || wb.HeaderText != "before")) std::abort();
+    if (how == WorkbookLoad::Read && size < WorkbookRecordSize) std::abort();
+
+    TSettings s{};
+    s.AutoMoveEnabled = size & 1;
+    s.AutoMoveFrom = "1";
+    s.AutoMoveTo = size > 1 ? std::string(reinterpret_cast<const char*>(data), 1) : std::string("3");
+    AutoMovePromotionGroups(wb.PriceItems, s);
+
+    WriteWorkbookFile(out, wb);
+    WorkbookData back;
+    ReadWorkbookFile(out, back);
+    if (back.SheetNames != wb.SheetNames || back.PriceItems.size() != wb.PriceItems.size() ||
+        (how == WorkbookLoad::Read && back.HeaderText != wb.HeaderText) ||
+        (!wb.PriceItems.empty() &&
+         std::memcmp(back.PriceItems.data(), wb.PriceItems.data(), wb.PriceItems.size() * WorkbookRecordSize) != 0))
+        std::abort();
+    return 0;
+}
