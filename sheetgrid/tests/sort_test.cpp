@@ -84,7 +84,7 @@ void OracleWorkbook(std::vector<TPriceItem>& items, TSortKey key) {
 }
 
 bool SameBytes(const std::vector<TPriceItem>& a, const std::vector<TPriceItem>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TPriceItem)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TPriceItem)) == 0);
 }
 
 TEST_F(SortTest, AgreesWithNeighbourPassesOnRandomWorkbooks) {
