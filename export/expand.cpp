@@ -1,0 +1,191 @@
+#include "export/expand.h"
+
+#include <cstring>
+
+#include "export/maker.h"
+#include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+
+namespace {
+
+const std::string& IntroName() {
+    static const std::string name = "Úvod"_cp;
+    return name;
+}
+
+void AppendInt(std::string& out, long long value) {
+    char buffer[24];
+    int n = std::snprintf(buffer, sizeof buffer, "%lld", value);
+    out.append(buffer, static_cast<std::size_t>(n));
+}
+
+void AppendCut(std::string& out, std::string_view text, int32_t limit) {
+    if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
+        out.append(text.substr(0, static_cast<std::size_t>(limit)));
+        out.append(" ...");
+    } else {
+        out.append(text);
+    }
+}
+
+std::string_view View(const ShortString& s) { return std::string_view(s.Chars, s.Len); }
+
+// The colour of a promotion group; empty for a group outside the six colours.
+std::string ColourOf(const TDesignRecord& design, const ShortString& promotionGroup) {
+    int group = StrToInt(promotionGroup.str());
+    if (group < 0 || group > 5) return std::string();
+    return design.Colors[group].str();
+}
+
+std::string_view ChosenPromotionName(const TExpandContext& c) {
+    int index = c.Dialog->PromotionIndex + 1;
+    if (index < 0 || index > 5) return std::string_view();
+    return View(c.Settings->PromotionNames[index]);
+}
+
+std::string_view SheetName(const TExpandContext& c, int32_t pageNumber) {
+    if (pageNumber < 1 || static_cast<std::size_t>(pageNumber) > c.SheetNames.size())
+        throw EListError("Failed to retrieve tab at index " + std::to_string(pageNumber - 1));
+    return c.SheetNames[static_cast<std::size_t>(pageNumber) - 1];
+}
+
+void AppendValue(std::string& out, const TExpandContext& c, char code) {
+    const TExportState& s = *c.State;
+    const TExportDialogFields& d = *c.Dialog;
+    switch (code) {
+    case '1': case '2': case '3': case '4': case '5': case 'S': {
+        const TPriceItem* row = c.CurrentRow();
+        if (!row) return;
+        switch (code) {
+        case '1': if (d.Columns[0]) AppendCut(out, View(row->Product), c.Design->MaxProductLen); return;
+        case '2': if (d.Columns[1]) AppendCut(out, View(row->Type), c.Design->MaxTypeLen); return;
+        case '3':
+            if (d.Columns[2])
+                for (const ShortString& piece : row->Description) out.append(View(piece));
+            return;
+        case '4': if (d.Columns[3]) out += PagePrice(c, *row); return;
+        case '5':
+            if (d.Columns[4]) {
+                if (row->Picture.Len == 0) out.append("default.jpg");
+                else out.append(ExtractFileName(row->Picture.str()));
+            }
+            return;
+        default: out += ColourOf(*c.Design, row->PromotionGroup); return;
+        }
+    }
+    case 'A': AppendInt(out, s.ListIndex); return;
+    case 'B':
+        out.append("</SPAN NAME=\"BANNER\"><A HREF=\"");
+        out.append(MakerWebAddress);
+        out.append("\" TARGET=\"_NEW\">Gorvin</A></SPAN>");
+        return;
+    case 'C': AppendInt(out, s.RunningCount); return;
+    case 'D': out.append(d.Date); return;
+    case 'F':
+        out.append("<DIV ID=\"TEXT\" CLASS=\"TEXT\">");
+        if (d.InsertText) out.append(d.Text);
+        else if (d.Promotions) out.append(ChosenPromotionName(c));
+        else out.append(IntroName());
+        out.append("</DIV>");
+        return;
+    case 'G': out.append(s.CollectedBlock); return;
+    case 'H': out.append(d.Title); return;
+    case 'M': out.append(s.FirstPageName); return;
+    case 'N':
+        if (s.PageNumber != 0) out.append(SheetName(c, s.PageNumber));
+        else if (d.Promotions) out.append(ChosenPromotionName(c));
+        else out.append(IntroName());
+        return;
+    case 'O': out.append(ChosenPromotionName(c)); return;
+    case 'P': AppendInt(out, s.PageNumber); return;
+    case 'V': if (d.Legend) out += PriceLegend(*c.Settings, *c.Design); return;
+    case 'X': AppendInt(out, static_cast<long long>(c.PriceItems.size())); return;
+    case 'Y': AppendInt(out, static_cast<long long>(c.RowList.size())); return;
+    default: return;  // 'R', and every character without a value
+    }
+}
+
+}  // namespace
+
+const TPriceItem* TExpandContext::CurrentRow() const {
+    const int32_t at = State->ListIndex;
+    if (at < 0 || static_cast<std::size_t>(at) >= RowList.size()) return nullptr;
+    const int index = RowList[static_cast<std::size_t>(at)];
+    if (index < 0 || static_cast<std::size_t>(index) >= PriceItems.size()) return nullptr;
+    return &PriceItems[static_cast<std::size_t>(index)];
+}
+
+void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line) {
+    std::size_t pos = 0;
+    const std::size_t n = line.size();
+    while (pos < n) {
+        const void* hit = std::memchr(line.data() + pos, '$', n - pos);
+        if (!hit) {
+            out.append(line.substr(pos));
+            return;
+        }
+        const std::size_t dollar = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
+        out.append(line.substr(pos, dollar - pos));
+        if (dollar + 1 >= n) return;  // a "$" at the end has no code
+        AppendValue(out, context, line[dollar + 1]);
+        pos = dollar + 2;
+    }
+}
+
+std::string ExpandPlaceholders(const TExpandContext& context, std::string_view line) {
+    std::string out;
+    out.reserve(line.size() + 32);
+    AppendExpanded(out, context, line);
+    return out;
+}
+
+std::optional<long double> ExportedPrice(const TPriceItem& item, const TCoefficientTable& table) {
+    const int group = StrToInt(item.MarginGroup.str());
+    if (!TCoefficientTable::HasGroup(group)) return std::nullopt;
+    const TCoefficient& coefficient = table[group];
+    const char op = coefficient.Op;
+    if (op != '*' && op != '+' && op != '-' && op != '/') return std::nullopt;
+    const long double price = StrToFloat(item.Price.str());
+    switch (op) {
+    case '*': return CheckedMul(price, coefficient.Value);
+    case '+': return CheckedAdd(price, coefficient.Value);
+    case '-': return CheckedSub(price, coefficient.Value);
+    default: return CheckedDiv(price, coefficient.Value);
+    }
+}
+
+std::string CutToLimit(std::string text, int32_t limit) {
+    std::string out;
+    AppendCut(out, text, limit);
+    return out;
+}
+
+std::string PagePrice(const TExpandContext& context, const TPriceItem& item) {
+    const std::optional<long double> value = ExportedPrice(item, *context.Coefficients);
+    const std::string text = CutToLimit(FormatPrice(value.value_or(0.0L)), context.Design->MaxPriceLen);
+    const char first = item.Price.Len ? item.Price.Chars[0] : '\0';
+    if (first < '0' || first > '9') return "0";
+    std::string out = "<font color=\"";
+    out += ColourOf(*context.Design, item.PromotionGroup);
+    out += "\">";
+    out += text;
+    out += ' ';
+    out.append(View(context.Settings->ExportCurrency));
+    out += "</font>";
+    return out;
+}
+
+std::string PriceLegend(const TSettings& settings, const TDesignRecord& design) {
+    std::string out;
+    for (int k = 1; k <= 5; ++k) {
+        out += "<font color=\"";
+        out += design.Colors[k].str();
+        out += "\">";
+        out.append(View(settings.PromotionNames[k]));
+        out += k < 5 ? "</font><BR>" : "</font><BR></SPAN>";
+    }
+    out += "</DIV>";
+    return out;
+}

@@ -1,0 +1,74 @@
+// Placeholder expansion of the design's template lines, and the exported price rule.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "export/design_record.h"
+#include "workbook/coefficients.h"
+#include "workbook/records.h"
+
+// The export state that both exports share: one instance in the main window's module, kept from
+// one export to the next.
+struct TExportState {
+    int32_t PageNumber = 0;      // $P: sheet number of the page being made, 0 for the first page
+    int32_t ListIndex = 0;       // $A: position of the current row in RowList
+    int32_t RunningCount = 0;    // $C: blocks made so far by the current step
+    std::string CollectedBlock;  // $G: expanded text collected for later insertion
+    std::string FirstPageName;   // $M: "main0.html" or "main1.html"
+    std::string PageBuffer;      // the text of the file being built
+};
+
+// The export dialog's fields as the export reads them once the dialog has closed.
+struct TExportDialogFields {
+    bool Columns[5] = {true, true, true, true, true};  // Check1..Check5: product, type, description, price, picture
+    bool Legend = true;        // CheckBox1 "Cenové vysvětlivky"
+    bool InsertText = true;    // CheckBox3 "Vložit text"
+    bool Promotions = false;   // CheckBox4 "Vkládat akce"
+    int PromotionIndex = -1;   // ComboBox1's item index (0..4), -1 with nothing selected
+    std::string Text;          // Memo1, line breaks included
+    std::string Date;          // EDate
+    std::string Title;         // ETitle
+};
+
+// Everything a placeholder can read. The caller fills it from its windows and records; nothing
+// here is copied or changed.
+struct TExpandContext {
+    const TExportState* State = nullptr;
+    std::span<const TPriceItem> PriceItems;      // every row of every sheet
+    std::span<const int> RowList;                // the current step's rows, from slot 0
+    std::span<const std::string> SheetNames;     // the tabs' captions, sheet 1 first
+    const TExportDialogFields* Dialog = nullptr;
+    const TSettings* Settings = nullptr;         // PromotionNames, ExportCurrency
+    const TDesignRecord* Design = nullptr;       // Colors and the three limits
+    const TCoefficientTable* Coefficients = nullptr;
+
+    // PriceItems[RowList[ListIndex]], or null where the state points at no row.
+    const TPriceItem* CurrentRow() const;
+};
+
+// Replaces every "$" and the character after it by the code's value, left to right; inserted
+// values are not scanned again. Unknown codes, and a "$" at the end, give the empty text.
+// Conversion and arithmetic errors of the codes "4" and "S" propagate (EConvertError, EMathError),
+// and "N" past the last sheet raises EListError.
+std::string ExpandPlaceholders(const TExpandContext& context, std::string_view line);
+// The same, appended to out.
+void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line);
+
+// The stored price combined with the coefficient of the row's margin group; no value when the group
+// lies outside 1..10 or its operator is none of * + - /. Reads the margin group with StrToInt and,
+// when there is a coefficient, the price with StrToFloat; the arithmetic is checked.
+std::optional<long double> ExportedPrice(const TPriceItem& item, const TCoefficientTable& table);
+
+// A text longer than a limit above 0 becomes its first limit characters followed by " ...".
+std::string CutToLimit(std::string text, int32_t limit);
+
+// The value of code "4" for a row: the coloured price with the currency, or "0" when the stored
+// price does not begin with a digit.
+std::string PagePrice(const TExpandContext& context, const TPriceItem& item);
+
+// The value of code "V": the five promotion names in their colours, closing a SPAN and a DIV.
+std::string PriceLegend(const TSettings& settings, const TDesignRecord& design);

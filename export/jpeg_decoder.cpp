@@ -1,0 +1,79 @@
+#include "export/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/runtime/errors.h"
+
+namespace {
+
+// libjpeg's default error handler ends the process; this one jumps back into Decode instead.
+struct TErrorManager {
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<TErrorManager*>(cinfo->err);
+    std::longjmp(err->Jump, 1);
+}
+
+void EmitMessage(j_common_ptr, int) {}
+void OutputMessage(j_common_ptr) {}
+
+void Fail(j_decompress_ptr cinfo, int code) {
+    cinfo->err->msg_code = code;
+    cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
+}
+
+// Holds no object with a destructor between setjmp and longjmp. Returns 0, or libjpeg's code.
+int Decode(const uint8_t* data, std::size_t size, TDecodedPicture* out) {
+    jpeg_decompress_struct cinfo;
+    TErrorManager err;
+    cinfo.err = jpeg_std_error(&err.Pub);
+    err.Pub.error_exit = ErrorExit;
+    err.Pub.emit_message = EmitMessage;
+    err.Pub.output_message = OutputMessage;
+    if (setjmp(err.Jump)) {
+        int code = err.Pub.msg_code;
+        jpeg_destroy_decompress(&cinfo);
+        return code == 0 ? JERR_BAD_STRUCT_SIZE : code;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > MaxDecodedPixels)
+        Fail(&cinfo, JERR_IMAGE_TOO_BIG);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+    bool allocated = true;
+    try {
+        out->Rgb.assign(stride * cinfo.output_height, 0);
+    } catch (const std::bad_alloc&) {
+        allocated = false;
+    }
+    if (!allocated) Fail(&cinfo, JERR_OUT_OF_MEMORY);
+    out->Width = static_cast<int>(cinfo.output_width);
+    out->Height = static_cast<int>(cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out->Rgb.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+}  // namespace
+
+TDecodedPicture DecodeJpegImage(const uint8_t* data, std::size_t size) {
+    TDecodedPicture picture;
+    int code = Decode(data, size, &picture);
+    if (code != 0) throw EJPEG(code);
+    return picture;
+}

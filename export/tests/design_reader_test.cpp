@@ -1,0 +1,363 @@
+#include <cstring>
+
+#include <jerror.h>
+
+#include "export/design_reader.h"
+#include "export/file_copy.h"
+#include "export/tests/test_support.h"
+#include "platform/runtime/text.h"
+#include "tools/picture.h"
+
+namespace {
+
+class DesignPackage : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::create_directory(Dir / "out");
+    }
+    std::string Out() const { return (Dir / "out" / "index.html").string(); }
+    std::vector<std::string> OutFiles() const { return Listing(Dir / "out"); }
+
+    // Overwrites the 32-bit field at position of the package.
+    void Patch(const std::string& package, int64_t position, int32_t value) {
+        Bytes b = ReadAll(package);
+        std::memcpy(b.data() + position, &value, 4);
+        WriteAll(package, b);
+    }
+};
+
+constexpr int64_t First = DesignRecordSize;
+
+TEST_F(DesignPackage, WriterFillsEveryHeaderAsItsOwnPositionAndBlockCounts) {
+    struct Case { std::size_t size; int32_t last, full; };
+    const Case cases[] = {{0, 0, -1}, {1, 1, 0}, {2048, 0, 0}, {2049, 1, 1}, {4096, 0, 1}};
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const Case& c : cases) files.push_back({"f" + std::to_string(c.size), Pattern(c.size)});
+    std::string package = MakePackage("p.dp2", files);
+    Bytes raw = ReadAll(package);
+    int64_t position = First;
+    for (const Case& c : cases) {
+        TAttachedFileHeader h;
+        std::memcpy(&h, raw.data() + position, sizeof h);
+        EXPECT_EQ(h.Offset, position);
+        EXPECT_EQ(h.Size, static_cast<int32_t>(c.size));
+        EXPECT_EQ(h.LastBlockSize, c.last) << c.size;
+        EXPECT_EQ(h.FullBlocks, c.full) << c.size;
+        EXPECT_EQ(h.FileName.str(), "f" + std::to_string(c.size));
+        position += 272 + static_cast<int64_t>(c.size);
+    }
+    EXPECT_EQ(position, static_cast<int64_t>(raw.size()));
+}
+
+TEST_F(DesignPackage, ExtractsFilesOfEveryBlockShapeWhole) {
+    const std::size_t sizes[] = {0, 1, 2047, 2048, 2049, 4096, 10000};
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (std::size_t n : sizes) files.push_back({"file" + std::to_string(n) + ".bin", Pattern(n, static_cast<uint8_t>(n))});
+    ExtractAttachedFiles(MakePackage("p.dp2", files), Out());
+    for (const auto& [name, data] : files) {
+        ASSERT_TRUE(fs::exists(Dir / "out" / name)) << name;
+        EXPECT_EQ(ReadAll(Dir / "out" / name), data) << name;
+    }
+    EXPECT_EQ(OutFiles().size(), std::size(sizes));
+}
+
+TEST_F(DesignPackage, RecordReadsBackAndAPackageOfJustTheRecordHasNothingAttached) {
+    std::string package = MakePackage("p.dp2", {}, "Modrý"_cp);
+    ASSERT_EQ(fs::file_size(package), DesignRecordSize);
+    auto record = std::make_unique<TDesignRecord>();
+    ReadDesignRecord(package, *record);
+    EXPECT_EQ(record->Name.str(), "Modrý"_cp);
+    EXPECT_EQ(record->MaxProductLen, 10);
+    EXPECT_FALSE(ReadPreviewPicture(package).has_value());
+    ExtractAttachedFiles(package, Out());
+    EXPECT_TRUE(OutFiles().empty());
+}
+
+TEST_F(DesignPackage, ShortRecordFailsAndKeepsThePreviousRecordWhole) {
+    std::string package = MakePackage("p.dp2", {}, "Nový"_cp);
+    fs::resize_file(package, DesignRecordSize - 1);
+    auto record = std::make_unique<TDesignRecord>();
+    record->Name = "Starý"_cp;
+    record->MaxPriceLen = 7;
+    try {
+        ReadDesignRecord(package, *record);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioerr::ReadBeyondEnd);
+        EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_EQ(record->Name.str(), "Starý"_cp);
+    EXPECT_EQ(record->MaxPriceLen, 7);
+}
+
+TEST_F(DesignPackage, MissingPackageIsFileNotFound) {
+    try {
+        ReadDesignRecord(At("none.dp2"));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioerr::FileNotFound);
+    }
+}
+
+TEST_F(DesignPackage, OnlyTheBaseNameOfFileNameIsUsed) {
+    struct Case { const char* stored; const char* extracted; };
+    const Case cases[] = {
+        {"C:\\design\\gfx\\logo.gif", "logo.gif"},
+        {"gfx/icons/a.png", "a.png"},
+        {"D:b.css", "b.css"},
+        {"../../evil1.txt", "evil1.txt"},
+        {"..\\..\\evil2.txt", "evil2.txt"},
+        {"/etc/evil3.txt", "evil3.txt"},
+        {"..:evil4.txt", "evil4.txt"},
+    };
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const Case& c : cases) files.push_back({c.stored, Pattern(100, static_cast<uint8_t>(files.size()))});
+    ExtractAttachedFiles(MakePackage("p.dp2", files), Out());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        expected.push_back(cases[i].extracted);
+        EXPECT_EQ(ReadAll(Dir / "out" / cases[i].extracted), files[i].second) << cases[i].stored;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(OutFiles(), expected);
+    EXPECT_EQ(Listing(Dir), (std::vector<std::string>{"out", "p.dp2"}));
+}
+
+TEST_F(DesignPackage, NamesThatAreNoFileAreRefusedBeforeAnythingIsWritten) {
+    for (const char* name : {"..", "sub/..", ".", "C:\\dir\\.", "gfx\\", "C:", ""}) {
+        SCOPED_TRACE(name);
+        std::string package = MakePackage("p.dp2", {{"ok.txt", Pattern(10)}, {name, Pattern(10)}});
+        EXPECT_THROW(ExtractAttachedFiles(package, Out()), EDesignPackageError);
+        EXPECT_TRUE(OutFiles().empty());
+    }
+    EXPECT_EQ(Listing(Dir), (std::vector<std::string>{"out", "p.dp2"}));
+}
+
+TEST_F(DesignPackage, EntryPathWithoutFolderExtractsIntoTheCurrentFolder) {
+    std::string package = MakePackage("p.dp2", {{"C:\\x\\a.css", Pattern(5)}});
+    fs::path before = fs::current_path();
+    fs::current_path(Dir / "out");
+    ExtractAttachedFiles(package, "index.html");
+    fs::current_path(before);
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"a.css"});
+}
+
+TEST_F(DesignPackage, LaterFileOfTheSameBaseNameWins) {
+    ExtractAttachedFiles(MakePackage("p.dp2", {{"a/x.gif", Pattern(10, 1)}, {"b\\x.gif", Pattern(20, 2)}}), Out());
+    EXPECT_EQ(ReadAll(Dir / "out" / "x.gif"), Pattern(20, 2));
+}
+
+TEST_F(DesignPackage, ASingleStrayByteAtTheEndIsIgnored) {
+    std::string package = MakePackage("p.dp2", {{"a.txt", Pattern(300)}});
+    fs::resize_file(package, fs::file_size(package) + 1);
+    ExtractAttachedFiles(package, Out());
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(ReadAll(Dir / "out" / "a.txt"), Pattern(300));
+}
+
+// Damage that the format does not provide for: a clear message and nothing written.
+TEST_F(DesignPackage, DamagedPackagesAreReportedAndWriteNothing) {
+    struct Case {
+        const char* what;
+        int64_t extraBytes;  // bytes added (or, negative, cut) at the end
+        int64_t patchAt;     // -1 for none
+        int32_t value;
+        const char* message;
+    };
+    const int64_t second = First + 272 + 3000;
+    const Case cases[] = {
+        {"two stray bytes", 2, -1, 0, "neúplná hlavička"},
+        {"271 stray bytes", 271, -1, 0, "neúplná hlavička"},
+        {"second file's data cut short", -1, -1, 0, "mimo balíček"},
+        {"negative Offset", 0, second, -5, "mimo balíček"},
+        {"negative Size", 0, second + 4, -1, "mimo balíček"},
+        {"Size past the end", 0, second + 4, 1 << 30, "mimo balíček"},
+        {"Offset past the end", 0, second, 1 << 30, "mimo balíček"},
+        {"Offset pointing back to the first header", 0, second, static_cast<int32_t>(First), "překrývají"},
+        {"block counts that disagree with Size", 0, second + 12, 5, "chybná velikost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string package = MakePackage("p.dp2", {{"a.txt", Pattern(3000)}, {"b.txt", Pattern(2500)}});
+        if (c.extraBytes) fs::resize_file(package, fs::file_size(package) + c.extraBytes);
+        if (c.patchAt >= 0) Patch(package, c.patchAt, c.value);
+        try {
+            ExtractAttachedFiles(package, Out());
+            ADD_FAILURE() << "no error";
+        } catch (const EDesignPackageError& e) {
+            const std::string message = Cp1250ToUtf8(e.Message);
+            EXPECT_EQ(message.rfind("Balíček s designem je poškozený: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_EQ(message.substr(message.size() - 2), " !");
+        }
+        EXPECT_TRUE(OutFiles().empty());
+    }
+}
+
+TEST_F(DesignPackage, HeaderCutShortRightAfterTheRecord) {
+    for (int64_t extra : {1, 100, 271}) {
+        std::string package = MakePackage("p.dp2", {});
+        fs::resize_file(package, DesignRecordSize + extra);
+        EXPECT_THROW(ExtractAttachedFiles(package, Out()), EDesignPackageError) << extra;
+        EXPECT_THROW(ReadPreviewPicture(package), EDesignPackageError) << extra;
+    }
+    EXPECT_TRUE(OutFiles().empty());
+}
+
+TEST_F(DesignPackage, MissingTargetFolderIsPathNotFound) {
+    std::string package = MakePackage("p.dp2", {{"a.txt", Pattern(10)}});
+    try {
+        ExtractAttachedFiles(package, At("missing/index.html"));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioerr::PathNotFound);
+    }
+}
+
+TEST_F(DesignPackage, ShortWriteWhileExtractingIsDiskFull) {
+    std::string package = MakePackage("p.dp2", {{"a.bin", Pattern(4096)}});
+    InjectFileFault(FileOp::Write, 2, 0);  // the second block's write is cut short
+    try {
+        ExtractAttachedFiles(package, Out());
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioerr::DiskFull);
+        EXPECT_STREQ(e.what(), "Disk full");
+    }
+}
+
+// ---- preview
+
+TDecodedPicture Stripes(int width, int height) {
+    TDecodedPicture p;
+    p.Width = width;
+    p.Height = height;
+    p.Rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* px = &p.Rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            px[0] = x < width / 2 ? 230 : 10;
+            px[1] = 20;
+            px[2] = x < width / 2 ? 20 : 220;
+        }
+    return p;
+}
+
+TEST_F(DesignPackage, PreviewDecodesToItsSizeAndColours) {
+    std::string package = MakePackage("p.dp2", {{"C:\\n\\preview.jpg", EncodeJpeg(Stripes(120, 90), 95)}, {"b", Pattern(10)}});
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(package);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width, 120);
+    EXPECT_EQ(picture->Height, 90);
+    ASSERT_EQ(picture->Rgb.size(), 120u * 90 * 3);
+    const uint8_t* left = &picture->Rgb[(45 * 120 + 10) * 3];
+    const uint8_t* right = &picture->Rgb[(45 * 120 + 110) * 3];
+    EXPECT_GT(left[0], 180);
+    EXPECT_LT(left[2], 70);
+    EXPECT_LT(right[0], 70);
+    EXPECT_GT(right[2], 180);
+}
+
+TEST_F(DesignPackage, PreviewThatIsNoJpegRaisesTheDecodersErrorAndLeavesNoFile) {
+    struct Case { const char* what; Bytes data; int code; };
+    Bytes notJpeg = Pattern(500);
+    notJpeg[0] = 'G';
+    const Case cases[] = {
+        {"a GIF-like file", notJpeg, JERR_NO_SOI},
+        {"an empty file", Bytes{}, JERR_INPUT_EMPTY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string package = MakePackage("p.dp2", {{"preview.jpg", c.data}});
+        fs::path before = fs::current_path();
+        fs::current_path(Dir / "out");
+        try {
+            ReadPreviewPicture(package);
+            ADD_FAILURE() << "no error";
+        } catch (const EJPEG& e) {
+            EXPECT_EQ(e.ErrorCode, c.code);
+            EXPECT_EQ(e.Message, "JPEG error #" + std::to_string(c.code));
+        }
+        fs::current_path(before);
+        EXPECT_TRUE(OutFiles().empty());
+        EXPECT_EQ(Listing(Dir), (std::vector<std::string>{"out", "p.dp2"}));
+    }
+}
+
+TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
+    TDecodedPicture noisy = Stripes(200, 200);
+    for (std::size_t i = 0; i < noisy.Rgb.size(); ++i) noisy.Rgb[i] = static_cast<uint8_t>(noisy.Rgb[i] ^ (i * 37 % 61));
+    Bytes jpeg = EncodeJpeg(noisy);
+    ASSERT_GT(jpeg.size(), 8000u);  // the cut falls well inside the picture data
+    jpeg.resize(jpeg.size() / 2);
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width, 200);
+    EXPECT_EQ(picture->Height, 200);
+}
+
+TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    Bytes jpeg = EncodeJpeg(Stripes(16, 16));
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: height and width at +5 and +7
+            jpeg[i + 5] = jpeg[i + 7] = 0xEA;
+            jpeg[i + 6] = jpeg[i + 8] = 0x60;
+            break;
+        }
+    try {
+        ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}));
+        FAIL() << "no error";
+    } catch (const EJPEG& e) {
+        EXPECT_EQ(e.ErrorCode, JERR_IMAGE_TOO_BIG);
+    }
+}
+
+// ---- copying row pictures
+
+class PictureCopy : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::create_directory(Dir / "src");
+        fs::create_directory(Dir / "out");
+    }
+    std::string OutFolder() const { return (Dir / "out").string() + "/"; }
+};
+
+TEST_F(PictureCopy, CopiesInBlocksAndReplacesAnExistingTarget) {
+    for (std::size_t n : {0, 2048, 5000}) {
+        WriteAll(Dir / "src" / "a.jpg", Pattern(n, 3));
+        WriteAll(Dir / "out" / "a.jpg", Pattern(9000, 9));
+        CopyFileToFolder(At("src/a.jpg"), OutFolder());
+        EXPECT_EQ(ReadAll(Dir / "out" / "a.jpg"), Pattern(n, 3)) << n;
+    }
+}
+
+TEST_F(PictureCopy, MissingSourceLeavesTheTargetUntouched) {
+    WriteAll(Dir / "out" / "a.jpg", Pattern(10, 4));
+    CopyFileToFolder(At("src/a.jpg"), OutFolder());
+    EXPECT_EQ(ReadAll(Dir / "out" / "a.jpg"), Pattern(10, 4));
+    CopyFileToFolder(At("src/"), OutFolder());
+    EXPECT_EQ(Listing(Dir / "out"), std::vector<std::string>{"a.jpg"});
+}
+
+TEST_F(PictureCopy, SourceThatIsTheTargetStaysWhole) {
+    WriteAll(Dir / "out" / "a.jpg", Pattern(3000, 5));
+    CopyFileToFolder(At("out/a.jpg"), OutFolder());
+    CopyFileToFolder(At("out/../out/a.jpg"), OutFolder());
+    EXPECT_EQ(ReadAll(Dir / "out" / "a.jpg"), Pattern(3000, 5));
+}
+
+TEST_F(PictureCopy, ShortWriteIsDiskFullInsteadOfACutPicture) {
+    WriteAll(Dir / "src" / "a.jpg", Pattern(5000));
+    InjectFileFault(FileOp::Write, 2, 0);
+    try {
+        CopyFileToFolder(At("src/a.jpg"), OutFolder());
+        FAIL() << "a cut-off copy reported as success";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, ioerr::DiskFull);
+    }
+}
+
+}  // namespace

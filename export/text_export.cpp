@@ -1,0 +1,49 @@
+#include "export/text_export.h"
+
+#include <cerrno>
+
+#include "platform/runtime/convert.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/paths.h"
+
+namespace {
+
+constexpr std::string_view CrLf = "\r\n";
+
+void AppendLine(std::string& out, std::string_view text) {
+    out.append(text);
+    out.append(CrLf);
+}
+
+}  // namespace
+
+std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& table) {
+    std::string out;
+    AppendLine(out, item.Product.str());
+    AppendLine(out, item.Type.str());
+    AppendLine(out, item.JoinedDescription());
+    if (const std::optional<long double> price = ExportedPrice(item, table)) AppendLine(out, FormatPrice(*price));
+    AppendLine(out, "");
+    AppendLine(out, "**********");
+    AppendLine(out, "");
+    AppendLine(out, "");
+    return out;
+}
+
+void WriteTextExport(const std::string& path, std::span<const TPriceItem> priceItems, int sheetCount,
+                     const TCoefficientTable& table, TExportState& state, std::vector<int>& rowList) {
+    if (FileExists(path) && !DeleteFile(path)) RaiseLastOSError();
+    TBinaryFile file;
+    file.Create(path);
+    for (state.PageNumber = 1; state.PageNumber <= sheetCount; ++state.PageNumber) {
+        rowList.clear();
+        for (std::size_t i = 0; i < priceItems.size(); ++i)
+            if (priceItems[i].Sheet == state.PageNumber) rowList.push_back(static_cast<int>(i));
+        for (state.ListIndex = 0; static_cast<std::size_t>(state.ListIndex) < rowList.size(); ++state.ListIndex) {
+            state.PageBuffer = TextExportBlock(priceItems[static_cast<std::size_t>(rowList[state.ListIndex])], table);
+            file.Write(state.PageBuffer.data(), state.PageBuffer.size());
+        }
+    }
+    file.Close();
+}
