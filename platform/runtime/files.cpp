@@ -92,6 +92,11 @@ int OpenFile(const std::string& osPath, int flags, mode_t mode = 0) {
 
 [[noreturn]] void Raise(int err) { throw EInOutError(InOutCodeFromErrno(err)); }
 
+constexpr int FileNotOpen = 103;
+void RequireOpen(int fd) {
+    if (fd < 0) RaiseInOutError(FileNotOpen);
+}
+
 }  // namespace
 
 void InjectFileFault(FileOp op, int nth, int err, int times) {
@@ -131,22 +136,26 @@ void TBinaryFile::Create(const std::string& path) {
 }
 
 void TBinaryFile::Read(void* buffer, std::size_t n) {
+    RequireOpen(Fd);
     int r = ReadAll(Fd, buffer, n);
     if (r < 0) RaiseInOutError(ioerr::ReadBeyondEnd);
     if (r > 0) Raise(r);
 }
 
 void TBinaryFile::Write(const void* buffer, std::size_t n) {
+    RequireOpen(Fd);
     if (int r = WriteAll(Fd, buffer, n)) Raise(r);
 }
 
 std::uint64_t TBinaryFile::Size() const {
+    RequireOpen(Fd);
     struct stat st;
     if (::fstat(Fd, &st) != 0) Raise(errno);
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 void TBinaryFile::Close() {
+    RequireOpen(Fd);
     int fd = Fd;
     Fd = -1;
     int err;
@@ -230,12 +239,12 @@ void TReplacingFile::Fail(int err) {
 }
 
 void TReplacingFile::Write(const void* buffer, std::size_t n) {
-    if (Fd < 0) RaiseInOutError(103);  // file not open
+    RequireOpen(Fd);
     if (int r = WriteAll(Fd, buffer, n)) Fail(r);
 }
 
 void TReplacingFile::Commit() {
-    if (Fd < 0) RaiseInOutError(103);
+    RequireOpen(Fd);
     int err;
     if (HaveMode) {
         if (::geteuid() == 0) (void)::fchown(Fd, Uid, Gid);

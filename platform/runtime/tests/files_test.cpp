@@ -145,6 +145,12 @@ TEST_F(RecordFiles, FailuresRaiseTheRuntimeCodes) {
              f.Close();
          },
          101, "Disk full"},
+        {"read of a closed file",
+         [&](TBinaryFile& f) {
+             char c;
+             f.Read(&c, 1);
+         },
+         103, "I/O error 103"},
     };
     for (const auto& c : cases) {
         TBinaryFile f;
