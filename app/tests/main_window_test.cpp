@@ -1,0 +1,572 @@
+// The main window's frame, start-up, the workbook commands and closing, through the controls' user
+// input and the scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/initdlg.h"
+#include "app/main_block.h"
+#include "app/main_form.h"
+#include "platform/controls/scripted.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/text.h"
+#include "workbook/settings_file.h"
+#include "workbook/workbook_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TPriceItem Row(int sheet, const std::string& product, const std::string& margin = "1",
+               const std::string& promotion = "1") {
+    TPriceItem item = NewPriceItem(sheet);
+    item.Product = product;
+    item.MarginGroup = margin;
+    item.PromotionGroup = promotion;
+    return item;
+}
+
+// An empty program folder, the scripted platform and a fresh main window.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        OldCwd = fs::current_path();
+        Dir = fs::temp_directory_path() / ("kalvero-app-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        Folder = Dir.string() + "/";
+        ProgramFolderOverride = Folder;
+        Settings = TSettings{};
+        PriceItems.clear();
+        HeaderText.clear();
+        RowList.assign(1, 0);
+        Form1 = new TForm1(nullptr);
+        Application->MainForm = Form1;
+    }
+
+    void TearDown() override {
+        Application->MainForm = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+        ProgramFolderOverride.clear();
+        fs::current_path(OldCwd);
+        fs::remove_all(Dir);
+    }
+
+    // A settings file naming the workbook file, which holds the given sheets and rows.
+    void PrepareWorkbook(const std::string& name, std::vector<std::string> sheets, std::vector<TPriceItem> items,
+                         TSettings settings = DefaultSettings()) {
+        WriteWorkbookFile(Folder + name, "head", sheets, items);
+        settings.WorkbookPath = Folder + name;
+        StoreSettings(settings, Folder + "gvkvs.kvs");
+    }
+
+    std::vector<std::string> Tabs() const { return Form1->TabControl1->Tabs().Items(); }
+    std::string Cell(int c, int r) const { return Form1->StringGrid1->Cells(c, r); }
+    std::vector<std::string> Column(int c) const {
+        std::vector<std::string> out;
+        for (int r = 1; r < Form1->StringGrid1->RowCount(); ++r) out.push_back(Cell(c, r));
+        return out;
+    }
+    std::vector<TScriptedPlatform::Message> Errors() const { return Scope.Ui.MessagesOf(TMessageKind::Exception); }
+
+    TScriptedScope Scope;
+    fs::path Dir;
+    std::string Folder;
+    fs::path OldCwd;
+};
+
+TEST_F(MainWindow, LayoutAndMenus) {
+    TForm1& f = *Form1;
+    EXPECT_EQ(f.Width(), 958);
+    EXPECT_EQ(f.Height(), 672);
+    EXPECT_EQ(f.Position, poDesktopCenter);
+    EXPECT_EQ(f.Menu(), f.MainMenu1);
+    EXPECT_EQ(f.Panel2->Align(), alClient);
+    EXPECT_EQ(f.Panel2->BevelOuter, bvLowered);
+    EXPECT_EQ(f.Panel2->BevelInner, bvSpace);
+    EXPECT_EQ(f.TabControl1->Parent(), f.Panel2);
+    EXPECT_EQ(f.TabControl1->Style, tsFlatButtons);
+    EXPECT_EQ(f.TabControl1->TabHeight(), 18);
+
+    TStringGrid& g = *f.StringGrid1;
+    EXPECT_EQ(g.Parent(), f.TabControl1);
+    EXPECT_EQ(g.ColCount(), 8);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+    EXPECT_EQ(g.DefaultRowHeight(), 16);
+    EXPECT_EQ(g.Font().Name, "Arial");
+    EXPECT_EQ(g.Font().Charset, EASTEUROPE_CHARSET);
+    EXPECT_EQ(g.Options(), goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
+                               goDrawFocusSelected | goColSizing | goRowSelect);
+    // The grid fills the tab strip's display area above the status bar.
+    TRect display = f.TabControl1->DisplayRect();
+    EXPECT_EQ(g.Top(), display.Top);
+    EXPECT_EQ(g.Top() + g.Height(), f.StatusBar1->Top());
+    EXPECT_EQ(f.StatusBar1->Top() + f.StatusBar1->Height(), display.Bottom);
+
+    ASSERT_EQ(f.StatusBar1->PanelCount(), 3);
+    EXPECT_EQ(f.StatusBar1->Panel(0).Width, 50);
+    EXPECT_EQ(f.StatusBar1->Panel(1).Width, 50);
+    EXPECT_EQ(f.StatusBar1->PanelRect(2).Right, f.StatusBar1->ClientWidth());
+
+    EXPECT_FALSE(f.Edit3->Visible());
+    for (auto [box, count, lines] : {std::tuple{f.ComboBox1, 10, 10}, std::tuple{f.ComboBox2, 5, 5}}) {
+        EXPECT_FALSE(box->Visible());
+        EXPECT_EQ(box->Parent(), f.TabControl1);
+        EXPECT_TRUE(box->OwnerDrawn());
+        EXPECT_EQ(box->DropDownCount, lines);
+        ASSERT_EQ(box->Items().Count(), count);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(box->Items()[i], std::to_string(i + 1));
+    }
+
+    EXPECT_EQ(f.OpenDialog1->Filter, "Kalvero Files (*.kvf)|*.kvf");
+    EXPECT_EQ(f.SaveDialog1->Filter, "Kalvero files (*.kvf)|*.kvf");
+    EXPECT_EQ(f.OpenDialog2->Filter, "Internet picture format (*.jpg, *.gif)|*.jpg; *.gif");
+    EXPECT_EQ(f.OpenDialog3->Filter, "Textový soubor (*.txt)|*.txt"_cp);
+    EXPECT_EQ(f.OpenDialog3->DefaultExt, "*.txt");
+
+    // Every caption as stored, in menu order.
+    auto captions = [](TMenuItem* menu) {
+        std::vector<std::string> out;
+        for (int i = 0; i < menu->Count(); ++i) out.push_back(Cp1250ToUtf8(menu->Items(i)->Caption()));
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(captions(f.MainMenu1->Items()), (V{"&Soubor", "&Editace", "E&xport", "Po&moc !"}));
+    EXPECT_EQ(captions(f.File1), (V{"Nový ...", "Otevřít z ...", "Uložit do ...", "-", "Uzavřít"}));
+    EXPECT_EQ(captions(f.Edit1), (V{"Řada", "List", "Setřiď", "-", "Sazby ...", "Akce ...", "Automatizace ...", "-",
+                                    "Hromadná záměna ..."}));
+    EXPECT_EQ(captions(f.ada1), (V{"Kopírovat", "Vložit", "-", "- řádek", "+ řádek", "-", "+ odělovač"}));
+    EXPECT_EQ(captions(f.Sheet1), (V{"Nový", "Smazat"}));
+    EXPECT_EQ(captions(f.Sort1), (V{"Produkt", "Typ", "Popis", "Cena"}));
+    EXPECT_EQ(captions(f.Export1), (V{"Jako stránku ...", "Jako text ..."}));
+    EXPECT_EQ(captions(f.About1), (V{"Nápověda", "Gorvin"}));
+    EXPECT_EQ(captions(f.PopupMenu1->Items()),
+              (V{"Kopírovat", "Vložit", "-", "- řádek", "+ řádek", "-", "+ oddělovač"}));
+    EXPECT_EQ(f.Vloitoddlova1->Name, "Vloitoddlova1");
+    EXPECT_EQ(f.odlova1->Name, "odlova1");
+
+    // The frame's own handlers are bound.
+    for (TMenuItem* item : {f.Nov1, f.Importbackup1, f.Ulodo1, f.Exit1}) EXPECT_TRUE(item->OnClick) << item->Name;
+    EXPECT_TRUE(f.OnShow);
+    EXPECT_TRUE(f.OnClose);
+    EXPECT_TRUE(f.TabControl1->OnChange);
+}
+
+TEST_F(MainWindow, FirstStartInAnEmptyFolder) {
+    Form1->Show();
+    EXPECT_TRUE(Scope.Ui.Messages.empty()) << Scope.Ui.MessageTexts().front();
+    EXPECT_TRUE(fs::is_directory(Dir / "ftptmp"));
+    EXPECT_EQ(fs::current_path(), Dir);
+
+    // The settings file holds the defaults, its workbook path still empty.
+    std::vector<char> stored = ReadAll(Dir / "gvkvs.kvs");
+    TSettings defaults = DefaultSettings();
+    ASSERT_EQ(stored.size(), sizeof(TSettings));
+    EXPECT_EQ(std::memcmp(stored.data(), &defaults, sizeof defaults), 0);
+
+    // A new workbook under the first free name: an empty file, one sheet, one row.
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "Novy0.kvf");
+    ASSERT_TRUE(fs::exists(Dir / "Novy0.kvf"));
+    EXPECT_EQ(fs::file_size(Dir / "Novy0.kvf"), 0u);
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+    EXPECT_EQ(Form1->TabControl1->TabIndex(), 0);
+    EXPECT_EQ(Form1->Caption(), "gV Kalvero 2.2 Zeta -> [" + Folder + "Novy0.kvf]");
+
+    TStringGrid& g = *Form1->StringGrid1;
+    ASSERT_EQ(g.RowCount(), 3);
+    std::vector<std::string> header, row1, append;
+    for (int c = 0; c < 8; ++c) {
+        header.push_back(Cell(c, 0));
+        row1.push_back(Cell(c, 1));
+        append.push_back(Cell(c, 2));
+    }
+    EXPECT_EQ(header, (std::vector<std::string>{"", "Oznaceni (0)", "Nazev (0)", "Popis", "Cena (0)", "Sazba",
+                                                "Náhled"_cp, "Akce"}));
+    EXPECT_EQ(row1, (std::vector<std::string>{"1   ", "", "", "", "0", "1", "", "1"}));
+    EXPECT_EQ(append, std::vector<std::string>(8, ""));
+    EXPECT_EQ(RowList, (std::vector<std::int32_t>{RowList[0], 0}));
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(g.ColWidths(c), defaults.ColumnWidths[c]);
+    EXPECT_EQ(g.Color(), 0x00E0EFEF);
+    EXPECT_EQ(Form1->ComboBox1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ComboBox2->ItemIndex(), 0);
+    EXPECT_EQ(SelectedRow, 1);
+    EXPECT_EQ(SelectedCol, 1);
+}
+
+TEST_F(MainWindow, StartReopensTheWorkbookAndMovesGroupsBeforeTheGridIsFilled) {
+    TSettings s = DefaultSettings();
+    s.AutoMoveEnabled = 1;
+    s.AutoMoveFrom = "1";
+    s.AutoMoveTo = "3";
+    s.ExportMaxLengths[0] = 20;
+    s.ExportMaxLengths[1] = 30;
+    s.ExportMaxLengths[2] = -1;
+    s.ColumnWidths[3] = 222;
+    PrepareWorkbook("shop.kvf", {"Desky", "Disky"},
+                    {Row(1, "A", "1", "1"), Row(2, "X", "1", "1"), Row(1, "B", "2", "2"), Row(1, "C", "4", "1")}, s);
+    Form1->Show();
+    EXPECT_TRUE(Scope.Ui.Messages.empty());
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Desky", "Disky"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"A", "B", "C", ""}));
+    EXPECT_EQ(Column(7), (std::vector<std::string>{"3", "2", "3", ""}));
+    EXPECT_EQ(PriceItems[1].PromotionGroup.str(), "3");  // the other sheet moved too
+    EXPECT_EQ(RowList, (std::vector<std::int32_t>{RowList[0], 0, 2, 3}));
+    EXPECT_EQ(Cell(1, 0), "Oznaceni (20)");
+    EXPECT_EQ(Cell(2, 0), "Nazev (30)");
+    EXPECT_EQ(Cell(4, 0), "Cena (-1)");
+    EXPECT_EQ(Form1->StringGrid1->ColWidths(3), 222);
+    EXPECT_EQ(HeaderText, "head");
+}
+
+TEST_F(MainWindow, AWorkbookThatCannotBeOpenedOrCreatedShowsTheErrorAndSkipsTheRest) {
+    std::ofstream(Dir / "plain") << "x";
+    TSettings s = DefaultSettings();
+    s.ExportMaxLengths[0] = 7;
+    s.WorkbookPath = Folder + "plain/shop.kvf";  // a path through a regular file
+    StoreSettings(s, Folder + "gvkvs.kvs");
+    Form1->Show();
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Form1->Visible());
+    // The steps after the load did not run: the limits were not written again.
+    EXPECT_EQ(Cell(1, 0), "Oznaceni (0)");
+    EXPECT_EQ(RowList.size(), static_cast<std::size_t>(Form1->StringGrid1->RowCount() - 1));
+}
+
+TEST_F(MainWindow, SwitchingFromThirtyRowsToThreeLeavesFiveGridRows) {
+    std::vector<TPriceItem> items;
+    for (int i = 0; i < 30; ++i) {
+        items.push_back(Row(1, "a" + std::to_string(i)));
+        if (i % 10 == 5) items.push_back(Row(2, "b" + std::to_string(i)));
+    }
+    PrepareWorkbook("shop.kvf", {"Velky", "Maly"}, items);
+    Form1->Show();
+    TStringGrid& g = *Form1->StringGrid1;
+    ASSERT_EQ(g.RowCount(), 32);
+    g.SetRow(25);
+    g.SetTopRow(10);
+    ASSERT_EQ(g.Row(), 25);
+
+    Form1->TabControl1->UserClickTab(1);
+    EXPECT_EQ(Form1->TabControl1->TabIndex(), 1);
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"b5", "b15", "b25", ""}));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"1   ", "2   ", "3   ", ""}));
+    EXPECT_EQ(RowList, (std::vector<std::int32_t>{RowList[0], 6, 17, 28}));
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.TopRow(), 1);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(c, 4), "") << c;
+
+    // Back to the long sheet: none of the short sheet's texts stays behind.
+    Form1->TabControl1->UserClickTab(0);
+    EXPECT_EQ(g.RowCount(), 32);
+    EXPECT_EQ(Cell(1, 2), "a1");
+    EXPECT_EQ(Cell(1, 30), "a29");
+    EXPECT_EQ(Cell(1, 31), "");
+}
+
+TEST_F(MainWindow, EmptyGroupsOfTheShownSheetBecomeOneAndAreSaved) {
+    PrepareWorkbook("shop.kvf", {"A", "B"}, {Row(1, "shown", "", ""), Row(2, "hidden", "", "")});
+    Form1->Show();
+    EXPECT_EQ(Cell(5, 1), "1");
+    EXPECT_EQ(Cell(7, 1), "1");
+    EXPECT_EQ(PriceItems[0].MarginGroup.str(), "1");
+    EXPECT_EQ(PriceItems[0].PromotionGroup.str(), "1");
+    EXPECT_EQ(PriceItems[1].MarginGroup.str(), "");  // not shown, not touched
+
+    Form1->Exit1->UserChoose();
+    EXPECT_FALSE(Form1->Visible());
+    WorkbookData wb;
+    ReadWorkbookFile(Folder + "shop.kvf", wb);
+    ASSERT_EQ(wb.PriceItems.size(), 2u);
+    EXPECT_EQ(wb.PriceItems[0].MarginGroup.str(), "1");
+    EXPECT_EQ(wb.PriceItems[0].PromotionGroup.str(), "1");
+}
+
+TEST_F(MainWindow, NoBeforeNewKeepsTheOldFile) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "old")});
+    Form1->Show();
+    std::vector<char> before = ReadAll(Dir / "shop.kvf");
+    PriceItems[0].Product = "edited";
+
+    Scope.Ui.QueueAnswer(mrNo);
+    Form1->Nov1->UserChoose();
+    ASSERT_EQ(Scope.Ui.Messages.size(), 1u);
+    const auto& box = Scope.Ui.Messages[0];
+    EXPECT_EQ(box.Kind, TMessageKind::Confirmation);
+    EXPECT_EQ(box.Text, "Uložit změny dat ?"_cp);
+    EXPECT_EQ(box.Buttons, mbYesNo);
+    EXPECT_EQ(ReadAll(Dir / "shop.kvf"), before);
+
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "Novy0.kvf");
+    EXPECT_EQ(fs::file_size(Dir / "Novy0.kvf"), 0u);
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"0", ""}));
+    EXPECT_EQ(Form1->Caption(), AppTitle + " -> [" + Folder + "Novy0.kvf]");
+    EXPECT_EQ(HeaderText, "head");  // a new workbook keeps the header text of the one before
+}
+
+TEST_F(MainWindow, YesBeforeNewSavesFirstAndAFailedSaveStopsTheCommand) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "old")});
+    Form1->Show();
+    PriceItems[0].Product = "edited";
+    Scope.Ui.QueueAnswer(mrYes);
+    Form1->Nov1->UserChoose();
+    WorkbookData wb;
+    ReadWorkbookFile(Folder + "shop.kvf", wb);
+    EXPECT_EQ(wb.PriceItems.at(0).Product.str(), "edited");
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "Novy0.kvf");
+
+    // The save fails: the current workbook stays loaded under its path.
+    fs::remove(Dir / "Novy0.kvf");
+    fs::create_directory(Dir / "Novy0.kvf");
+    Scope.Ui.Clear();
+    Scope.Ui.QueueAnswer(mrYes);
+    Form1->Nov1->UserChoose();
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "Novy0.kvf");
+    EXPECT_FALSE(fs::exists(Dir / "Novy1.kvf"));
+}
+
+TEST_F(MainWindow, OpenLoadsTheChosenFileAndMovesGroups) {
+    Form1->Show();
+    WriteWorkbookFile(Folder + "other.kvf", "", std::vector<std::string>{"X", "Y"},
+                      std::vector<TPriceItem>{Row(2, "y1", "1", "2"), Row(1, "x1", "1", "2")});
+    Settings.AutoMoveEnabled = 1;
+    Settings.AutoMoveFrom = "2";
+    Settings.AutoMoveTo = "5";
+
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFile(Folder + "other.kvf");
+    Form1->Importbackup1->UserChoose();
+    ASSERT_EQ(Scope.Ui.FileDialogs.size(), 1u);
+    EXPECT_EQ(Scope.Ui.FileDialogs[0].Request.Filter, "Kalvero Files (*.kvf)|*.kvf");
+    EXPECT_FALSE(Scope.Ui.FileDialogs[0].Request.Save);
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "other.kvf");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"x1", ""}));
+    EXPECT_EQ(Column(7), (std::vector<std::string>{"5", ""}));
+    EXPECT_EQ(Form1->Caption(), AppTitle + " -> [" + Folder + "other.kvf]");
+
+    // Cancelled: nothing is loaded.
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFileCancel();
+    PriceItems[1].Product = "kept";
+    Form1->Importbackup1->UserChoose();
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "other.kvf");
+    EXPECT_EQ(PriceItems[1].Product.str(), "kept");
+
+    // A name that does not exist gives a new workbook under that name.
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFile(Folder + "fresh.kvf");
+    Form1->Importbackup1->UserChoose();
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+    EXPECT_TRUE(fs::exists(Dir / "fresh.kvf"));
+}
+
+TEST_F(MainWindow, SaveAsWritesTheWorkbookAndTheSettingsUnderTheNewName) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "p")});
+    Form1->Show();
+    Scope.Ui.QueueFile(Folder + "copy.kvf");
+    Form1->Ulodo1->UserChoose();
+    ASSERT_EQ(Scope.Ui.FileDialogs.size(), 1u);
+    EXPECT_TRUE(Scope.Ui.FileDialogs[0].Request.Save);
+    EXPECT_EQ(Scope.Ui.FileDialogs[0].Request.Filter, "Kalvero files (*.kvf)|*.kvf");
+    WorkbookData wb;
+    ReadWorkbookFile(Folder + "copy.kvf", wb);
+    EXPECT_EQ(wb.SheetNames, std::vector<std::string>{"A"});
+    EXPECT_EQ(wb.HeaderText, "head");
+    TSettings stored;
+    LoadSettings(stored, Folder + "gvkvs.kvs");
+    EXPECT_EQ(stored.WorkbookPath.str(), Folder + "copy.kvf");
+    EXPECT_EQ(Form1->Caption(), AppTitle + " -> [" + Folder + "copy.kvf]");
+
+    // Cancelled: nothing happens.
+    Scope.Ui.QueueFileCancel();
+    Form1->Ulodo1->UserChoose();
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "copy.kvf");
+}
+
+TEST_F(MainWindow, ClosingSavesWithoutAQuestion) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "p")});
+    Form1->Show();
+    PriceItems[0].Price = "12,5";
+    Form1->UserClose();
+    EXPECT_TRUE(Scope.Ui.Messages.empty());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Application->Terminated());
+    WorkbookData wb;
+    ReadWorkbookFile(Folder + "shop.kvf", wb);
+    EXPECT_EQ(wb.PriceItems.at(0).Price.str(), "12,5");
+}
+
+// A workbook path or a settings file that cannot be written: the error box, then the question
+// whether to end without saving.
+struct UnwritableCase {
+    const char* what;
+    const char* blocked;  // made a folder where the file should be
+    TModalResult answer;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.what; }
+
+class ClosingFails : public MainWindow, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(ClosingFails, ErrorThenTheQuestion) {
+    const UnwritableCase& c = GetParam();
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "p")});
+    Form1->Show();
+    fs::remove(Dir / c.blocked);
+    fs::create_directory(Dir / c.blocked);
+    PriceItems[0].Product = "edited";
+
+    Scope.Ui.QueueAnswer(mrOk);
+    Scope.Ui.QueueAnswer(c.answer);
+    Form1->Exit1->UserChoose();
+    ASSERT_EQ(Scope.Ui.Messages.size(), 2u);
+    EXPECT_EQ(Scope.Ui.Messages[0].Kind, TMessageKind::Exception);
+    EXPECT_EQ(Scope.Ui.Messages[1].Kind, TMessageKind::Confirmation);
+    EXPECT_EQ(Scope.Ui.Messages[1].Text, "Data se nepodařilo uložit. Ukončit program bez uložení ?"_cp);
+    EXPECT_EQ(Scope.Ui.Messages[1].Buttons, mbYesNo);
+    const bool ends = c.answer == mrYes;
+    EXPECT_EQ(Form1->Visible(), !ends);
+    EXPECT_EQ(Application->Terminated(), ends);
+    EXPECT_EQ(PriceItems.at(0).Product.str(), "edited");
+
+    if (!ends) {
+        // Closing again tries again; with the path free again it saves and ends.
+        fs::remove(Dir / c.blocked);
+        Scope.Ui.Clear();
+        Form1->UserClose();
+        EXPECT_TRUE(Scope.Ui.Messages.empty());
+        EXPECT_FALSE(Form1->Visible());
+        EXPECT_TRUE(fs::is_regular_file(Dir / c.blocked));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ClosingFails,
+                         ::testing::Values(UnwritableCase{"workbook, stay", "shop.kvf", mrNo},
+                                           UnwritableCase{"settings, stay", "gvkvs.kvs", mrNo},
+                                           UnwritableCase{"settings, end", "gvkvs.kvs", mrYes}),
+                         [](const auto& info) { return std::string(info.param.blocked[0] == 's' ? "Workbook" : "Settings") +
+                                                       (info.param.answer == mrYes ? "End" : "Stay"); });
+
+// The main block: the windows in order, the start-up window over the loaded main window.
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OldCwd = fs::current_path();
+        Dir = fs::temp_directory_path() / ("kalvero-start-" + std::to_string(getpid()));
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        ProgramFolderOverride = Dir.string() + "/";
+        Settings = TSettings{};
+        PriceItems.clear();
+        RowList.assign(1, 0);
+    }
+    void TearDown() override {
+        Application->MainForm = nullptr;
+        delete InitForm;
+        delete Form1;
+        InitForm = nullptr;
+        Form1 = nullptr;
+        ProgramFolderOverride.clear();
+        fs::current_path(OldCwd);
+        fs::remove_all(Dir);
+    }
+    TScriptedScope Scope;
+    fs::path Dir;
+    fs::path OldCwd;
+};
+
+TEST_F(Start, MainWindowLoadsThenTheStartUpWindowThenTheLoopUntilClosed) {
+    bool loadedFirst = false;
+    Scope.Ui.QueueModal([&](TForm& f) {
+        loadedFirst = &f == InitForm && Form1->Visible() && Form1->TabControl1->Tabs().Count() == 1;
+        InitForm->BitBtn1->UserClick();
+    });
+    int steps = 0;
+    Scope.Ui.MessageLoopStep = [&] {
+        ++steps;
+        Form1->UserClose();
+        return true;
+    };
+    MainBlock();
+    EXPECT_EQ(Application->Title, "Kalvero");
+    EXPECT_EQ(Application->MainForm, Form1);
+    EXPECT_TRUE(loadedFirst);
+    EXPECT_EQ(Scope.Ui.ModalForms, std::vector<TForm*>{InitForm});
+    EXPECT_TRUE(Scope.Ui.StuckModals.empty());
+    EXPECT_FALSE(InitForm->Visible());
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Scope.Ui.Messages.empty());
+    EXPECT_EQ(fs::file_size(Dir / "Novy0.kvf"), 3 * sizeof(TPriceItem));
+}
+
+TEST_F(Start, AFailedLoadStillShowsBothWindows) {
+    std::ofstream(Dir / "plain") << "x";
+    TSettings s = DefaultSettings();
+    s.WorkbookPath = Dir.string() + "/plain/x.kvf";
+    StoreSettings(s, Dir.string() + "/gvkvs.kvs");
+    bool mainShown = false;
+    Scope.Ui.QueueModal([&](TForm&) {
+        mainShown = Form1->Visible();
+        InitForm->BitBtn1->UserClick();
+    });
+    Scope.Ui.MessageLoopStep = [] { return false; };
+    MainBlock();
+    EXPECT_EQ(Scope.Ui.MessagesOf(TMessageKind::Exception).size(), 1u);
+    EXPECT_TRUE(mainShown);
+    EXPECT_EQ(Scope.Ui.ModalForms, std::vector<TForm*>{InitForm});
+}
+
+TEST_F(Start, StartUpWindowLayout) {
+    Application->CreateForm(Form1);
+    Application->CreateForm(InitForm);
+    TInitForm& f = *InitForm;
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.BorderStyle, bsNone);
+    EXPECT_EQ(f.FormStyle, fsStayOnTop);
+    EXPECT_EQ(f.Position, poDesktopCenter);
+    EXPECT_EQ(f.ClientWidth(), 357);
+    EXPECT_EQ(f.ClientHeight(), 290);
+    EXPECT_EQ(f.Color(), clSilver);
+    EXPECT_EQ(f.Bevel1->Align(), alClient);
+    EXPECT_EQ(f.Image1->BoundsRect(), Bounds(0, 2, 359, 290));
+    EXPECT_TRUE(f.Image1->HasPicture()) << "the start-up picture beside the executable";
+    EXPECT_EQ(f.Image1->PictureWidth(), 359);
+    EXPECT_EQ(f.Image1->PictureHeight(), 290);
+    EXPECT_EQ(f.Memo1->BoundsRect(), Bounds(19, 216, 86, 41));
+    EXPECT_TRUE(f.Memo1->ReadOnly);
+    EXPECT_FALSE(f.Memo1->BorderStyle);
+    EXPECT_EQ(f.Memo1->Color(), clBlack);
+    EXPECT_EQ(f.Memo1->Font().Color, clWhite);
+    EXPECT_EQ(f.Memo1->Font().PixelHeight(), 9);
+    EXPECT_EQ(f.Memo1->Alignment, taCenter);
+    ASSERT_EQ(f.Memo1->Lines().Count(), 3);
+    EXPECT_EQ(f.Memo1->Lines()[0], "gV Kalvero");
+    EXPECT_EQ(f.Memo1->Lines()[1], "verze 2.25");
+    EXPECT_EQ(f.BitBtn1->Caption(), "OK");
+    EXPECT_EQ(f.BitBtn1->BoundsRect(), Bounds(288, 256, 59, 25));
+
+    // A damaged picture leaves the image empty rather than stopping the start.
+    std::ofstream(Dir / "bad.jpg") << "not a picture";
+    EXPECT_FALSE(LoadJpegPicture(*f.Image1, Dir.string() + "/bad.jpg"));
+    EXPECT_FALSE(f.Image1->HasPicture());
+    EXPECT_FALSE(LoadJpegPicture(*f.Image1, Dir.string() + "/missing.jpg"));
+}
+
+}  // namespace
