@@ -1,0 +1,729 @@
+#include "platform/controls/grids.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/controls/forms.h"
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TControl(AOwner) {
+    FColor = clWindow;
+    TabStop = true;
+    SetBoundsQuiet(0, 0, 320, 120);
+    SizeChanged();
+}
+
+void TStringGrid::SizeChanged() {
+    FCells.resize(FColCount);
+    for (auto& col : FCells) col.resize(FRowCount);
+    FColWidths.resize(FColCount, FDefaultColWidth);
+    FRowHeights.resize(FRowCount, FDefaultRowHeight);
+}
+
+const std::string& TStringGrid::Cells(int col, int row) const {
+    static const std::string empty;
+    if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return empty;
+    return FCells[col][row];
+}
+
+void TStringGrid::SetCells(int col, int row, const std::string& s) {
+    if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
+    if (FCells[col][row] == s) return;
+    FCells[col][row] = s;
+    if (FEditUpdate == 0 && FEditorMode && col == FEditorCol && row == FEditorRow) {
+        FEditor.SetText(s);
+        Changed(TChange::Editor);
+    }
+    Changed(TChange::Cells);
+}
+
+// ---- size
+
+void TStringGrid::SetRowCount(int n) {
+    n = std::max(1, n);
+    if (n == FRowCount) return;
+    if (n <= FFixedRows) FFixedRows = n - 1;
+    FRowCount = n;
+    SizeChanged();
+    FAnchor.Y = std::min(FAnchor.Y, n - 1);
+    Changed(TChange::Layout);
+    if (FCurrent.Y >= n) {
+        int row = std::max(FFixedRows, n - 1);
+        bool can = true;
+        if (OnSelectCell) OnSelectCell(this, FCurrent.X, row, can);
+        // The cell must lie in the grid, so a refusal cannot keep it.
+        FCurrent.Y = row;
+        FAnchor = FCurrent;
+        if (FOptions & goRowSelect) FAnchor.X = FColCount - 1;
+        if (!(FOptions & goAlwaysShowEditor)) HideEditor();
+    }
+    int top = std::min(FTopLeft.Y, MaxTopRow());
+    if (top != FTopLeft.Y) SetTopLeft(FTopLeft.X, top);
+    Changed(TChange::Repaint);
+}
+
+void TStringGrid::SetColCount(int n) {
+    n = std::max(1, n);
+    if (n == FColCount) return;
+    if (n <= FFixedCols) FFixedCols = n - 1;
+    FColCount = n;
+    SizeChanged();
+    FAnchor.X = std::min(FAnchor.X, n - 1);
+    Changed(TChange::Layout);
+    if (FCurrent.X >= n) {
+        int col = std::max(FFixedCols, n - 1);
+        bool can = true;
+        if (OnSelectCell) OnSelectCell(this, col, FCurrent.Y, can);
+        FCurrent.X = col;
+        FAnchor = FCurrent;
+        if (!(FOptions & goAlwaysShowEditor)) HideEditor();
+    }
+    int left = std::min(FTopLeft.X, MaxLeftCol());
+    if (left != FTopLeft.X) SetTopLeft(left, FTopLeft.Y);
+    Changed(TChange::Repaint);
+}
+
+void TStringGrid::SetFixedCols(int n) {
+    n = std::clamp(n, 0, FColCount - 1);
+    if (n == FFixedCols) return;
+    FFixedCols = n;
+    FCurrent.X = std::max(FCurrent.X, n);
+    FAnchor.X = std::max(FAnchor.X, n);
+    FTopLeft.X = std::max(FTopLeft.X, n);
+    Changed(TChange::Layout);
+}
+
+void TStringGrid::SetFixedRows(int n) {
+    n = std::clamp(n, 0, FRowCount - 1);
+    if (n == FFixedRows) return;
+    FFixedRows = n;
+    FCurrent.Y = std::max(FCurrent.Y, n);
+    FAnchor.Y = std::max(FAnchor.Y, n);
+    FTopLeft.Y = std::max(FTopLeft.Y, n);
+    Changed(TChange::Layout);
+}
+
+int TStringGrid::ColWidths(int c) const { return (c >= 0 && c < FColCount) ? FColWidths[c] : FDefaultColWidth; }
+int TStringGrid::RowHeights(int r) const { return (r >= 0 && r < FRowCount) ? FRowHeights[r] : FDefaultRowHeight; }
+
+void TStringGrid::SetColWidths(int c, int w) {
+    if (c < 0 || c >= FColCount || FColWidths[c] == w) return;
+    FColWidths[c] = std::max(0, w);
+    Changed(TChange::Layout);
+    if (EditorOpen()) Changed(TChange::Editor);
+}
+
+void TStringGrid::SetRowHeights(int r, int h) {
+    if (r < 0 || r >= FRowCount || FRowHeights[r] == h) return;
+    FRowHeights[r] = std::max(0, h);
+    Changed(TChange::Layout);
+}
+
+void TStringGrid::SetDefaultColWidth(int w) {
+    FDefaultColWidth = w;
+    std::fill(FColWidths.begin(), FColWidths.end(), w);
+    Changed(TChange::Layout);
+}
+
+void TStringGrid::SetDefaultRowHeight(int h) {
+    FDefaultRowHeight = h;
+    std::fill(FRowHeights.begin(), FRowHeights.end(), h);
+    Changed(TChange::Layout);
+}
+
+void TStringGrid::SetFixedColor(TColor c) {
+    FFixedColor = c;
+    Changed(TChange::Repaint);
+}
+
+void TStringGrid::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    Changed(TChange::Layout);
+}
+
+// ---- geometry
+
+int TStringGrid::TotalWidth() const {
+    int w = 0;
+    for (int c = 0; c < FColCount; ++c) w += FColWidths[c] + FGridLineWidth;
+    return w;
+}
+
+int TStringGrid::TotalHeight() const {
+    int h = 0;
+    for (int r = 0; r < FRowCount; ++r) h += FRowHeights[r] + FGridLineWidth;
+    return h;
+}
+
+void TStringGrid::ScrollBars(bool& vert, bool& horz) const {
+    const int w = std::max(0, Width() - 2 * BorderInset());
+    const int h = std::max(0, Height() - 2 * BorderInset());
+    const int tw = TotalWidth(), th = TotalHeight();
+    vert = th > h;
+    horz = tw > w - (vert ? ScrollBarSize : 0);
+    vert = th > h - (horz ? ScrollBarSize : 0);
+}
+
+bool TStringGrid::VertScrollBarVisible() const {
+    bool v, h;
+    ScrollBars(v, h);
+    return v;
+}
+
+bool TStringGrid::HorzScrollBarVisible() const {
+    bool v, h;
+    ScrollBars(v, h);
+    return h;
+}
+
+TRect TStringGrid::ClientRect() const {
+    bool v, h;
+    ScrollBars(v, h);
+    const int w = std::max(0, Width() - 2 * BorderInset() - (v ? ScrollBarSize : 0));
+    const int hh = std::max(0, Height() - 2 * BorderInset() - (h ? ScrollBarSize : 0));
+    return Rect(0, 0, w, hh);
+}
+
+int TStringGrid::RowTop(int row) const {
+    if (row < 0 || row >= FRowCount) return INT_MIN;
+    int y = 0;
+    if (row < FFixedRows) {
+        for (int r = 0; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
+        return y;
+    }
+    if (row < FTopLeft.Y) return INT_MIN;
+    for (int r = 0; r < FFixedRows; ++r) y += FRowHeights[r] + FGridLineWidth;
+    for (int r = FTopLeft.Y; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
+    return y;
+}
+
+int TStringGrid::ColLeft(int col) const {
+    if (col < 0 || col >= FColCount) return INT_MIN;
+    int x = 0;
+    if (col < FFixedCols) {
+        for (int c = 0; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
+        return x;
+    }
+    if (col < FTopLeft.X) return INT_MIN;
+    for (int c = 0; c < FFixedCols; ++c) x += FColWidths[c] + FGridLineWidth;
+    for (int c = FTopLeft.X; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
+    return x;
+}
+
+TRect TStringGrid::CellRect(int col, int row) const {
+    const int x = ColLeft(col), y = RowTop(row);
+    if (x == INT_MIN || y == INT_MIN) return TRect{};
+    const TRect client = ClientRect();
+    if (x >= client.Right || y >= client.Bottom) return TRect{};
+    TRect r = Rect(x, y, std::min(x + FColWidths[col], client.Right), std::min(y + FRowHeights[row], client.Bottom));
+    if (r.IsEmpty()) return TRect{};
+    return r;
+}
+
+TGridCoord TStringGrid::MouseCoord(int x, int y) const {
+    TGridCoord out{-1, -1};
+    const TRect client = ClientRect();
+    if (x < 0 || y < 0 || x >= client.Right || y >= client.Bottom) return out;
+    auto find = [](int pos, int count, int fixed, int first, const std::vector<int>& sizes, int line) {
+        int p = 0;
+        for (int i = 0; i < fixed; ++i) {
+            if (pos < p + sizes[i] + line) return i;
+            p += sizes[i] + line;
+        }
+        for (int i = first; i < count; ++i) {
+            if (pos < p + sizes[i] + line) return i;
+            p += sizes[i] + line;
+        }
+        return -1;
+    };
+    int c = find(x, FColCount, FFixedCols, FTopLeft.X, FColWidths, FGridLineWidth);
+    int r = find(y, FRowCount, FFixedRows, FTopLeft.Y, FRowHeights, FGridLineWidth);
+    if (c < 0 || r < 0) return out;
+    return TGridCoord{c, r};
+}
+
+void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
+    TGridCoord c = MouseCoord(x, y);
+    col = c.X;
+    row = c.Y;
+}
+
+int TStringGrid::VisibleRowCount() const {
+    const TRect client = ClientRect();
+    int y = 0;
+    for (int r = 0; r < FFixedRows; ++r) y += FRowHeights[r] + FGridLineWidth;
+    int n = 0;
+    for (int r = FTopLeft.Y; r < FRowCount; ++r) {
+        y += FRowHeights[r];
+        if (y > client.Bottom) break;
+        y += FGridLineWidth;
+        ++n;
+    }
+    return n;
+}
+
+int TStringGrid::VisibleColCount() const {
+    const TRect client = ClientRect();
+    int x = 0;
+    for (int c = 0; c < FFixedCols; ++c) x += FColWidths[c] + FGridLineWidth;
+    int n = 0;
+    for (int c = FTopLeft.X; c < FColCount; ++c) {
+        x += FColWidths[c];
+        if (x > client.Right) break;
+        x += FGridLineWidth;
+        ++n;
+    }
+    return n;
+}
+
+int TStringGrid::MaxTopRow() const {
+    const TRect client = ClientRect();
+    int avail = client.Bottom;
+    for (int r = 0; r < FFixedRows; ++r) avail -= FRowHeights[r] + FGridLineWidth;
+    int top = FRowCount - 1, used = 0;
+    while (top >= FFixedRows) {
+        used += FRowHeights[top] + (used > 0 ? FGridLineWidth : 0);
+        if (used > avail) break;
+        --top;
+    }
+    return std::max(FFixedRows, std::min(top + 1, FRowCount - 1));
+}
+
+int TStringGrid::MaxLeftCol() const {
+    const TRect client = ClientRect();
+    int avail = client.Right;
+    for (int c = 0; c < FFixedCols; ++c) avail -= FColWidths[c] + FGridLineWidth;
+    int left = FColCount - 1, used = 0;
+    while (left >= FFixedCols) {
+        used += FColWidths[left] + (used > 0 ? FGridLineWidth : 0);
+        if (used > avail) break;
+        --left;
+    }
+    return std::max(FFixedCols, std::min(left + 1, FColCount - 1));
+}
+
+// ---- scrolling
+
+void TStringGrid::SetTopLeft(int col, int row) {
+    col = std::clamp(col, FFixedCols, std::max(FFixedCols, MaxLeftCol()));
+    row = std::clamp(row, FFixedRows, std::max(FFixedRows, MaxTopRow()));
+    if (col == FTopLeft.X && row == FTopLeft.Y) return;
+    FTopLeft = TGridCoord{col, row};
+    Changed(TChange::Scroll);
+    if (EditorOpen()) Changed(TChange::Editor);
+    if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TStringGrid::SetTopRow(int r) { SetTopLeft(FTopLeft.X, r); }
+void TStringGrid::SetLeftCol(int c) { SetTopLeft(c, FTopLeft.Y); }
+
+void TStringGrid::ClampInView() {
+    int top = FTopLeft.Y, left = FTopLeft.X;
+    if (FCurrent.Y < top) top = FCurrent.Y;
+    else {
+        // Scroll down until the current row is fully visible.
+        const TRect client = ClientRect();
+        int fixedH = 0;
+        for (int r = 0; r < FFixedRows; ++r) fixedH += FRowHeights[r] + FGridLineWidth;
+        auto bottomOf = [&](int t) {
+            int y = fixedH;
+            for (int r = t; r <= FCurrent.Y; ++r) y += FRowHeights[r] + (r < FCurrent.Y ? FGridLineWidth : 0);
+            return y;
+        };
+        while (top < FCurrent.Y && bottomOf(top) > client.Bottom) ++top;
+    }
+    if (!(FOptions & goRowSelect)) {
+        if (FCurrent.X < left) left = FCurrent.X;
+        else {
+            const TRect client = ClientRect();
+            int fixedW = 0;
+            for (int c = 0; c < FFixedCols; ++c) fixedW += FColWidths[c] + FGridLineWidth;
+            auto rightOf = [&](int l) {
+                int x = fixedW;
+                for (int c = l; c <= FCurrent.X; ++c) x += FColWidths[c] + (c < FCurrent.X ? FGridLineWidth : 0);
+                return x;
+            };
+            while (left < FCurrent.X && rightOf(left) > client.Right) ++left;
+        }
+    }
+    SetTopLeft(left, top);
+}
+
+// ---- current cell and selection
+
+TGridRect TStringGrid::Selection() const {
+    if (FOptions & goRowSelect)
+        return TGridRect{FFixedCols, std::min(FCurrent.Y, FAnchor.Y), FColCount - 1, std::max(FCurrent.Y, FAnchor.Y)};
+    if (FOptions & goRangeSelect)
+        return TGridRect{std::min(FCurrent.X, FAnchor.X), std::min(FCurrent.Y, FAnchor.Y), std::max(FCurrent.X, FAnchor.X),
+                         std::max(FCurrent.Y, FAnchor.Y)};
+    return TGridRect{FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y};
+}
+
+bool TStringGrid::MoveCurrent(int col, int row, bool moveAnchor, bool show) {
+    if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount)
+        throw EInvalidOperation("Grid index out of range");
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(this, col, row, can);
+    if (!can) return false;
+    FCurrent = TGridCoord{col, row};
+    if (!(FOptions & goAlwaysShowEditor)) HideEditor();
+    if (moveAnchor || !(FOptions & goRangeSelect)) {
+        FAnchor = FCurrent;
+        if (FOptions & goRowSelect) FAnchor.X = FColCount - 1;
+    }
+    if (FOptions & goRowSelect) FCurrent.X = FFixedCols;
+    if (show) ClampInView();
+    Changed(TChange::Repaint);
+    if (FOptions & goAlwaysShowEditor) ShowEditor();
+    return true;
+}
+
+void TStringGrid::FocusCell(int col, int row, bool moveAnchor) {
+    MoveCurrent(col, row, moveAnchor, true);
+    Click();
+}
+
+void TStringGrid::SetCol(int c) {
+    if (c != FCurrent.X) FocusCell(c, FCurrent.Y, true);
+}
+
+void TStringGrid::SetRow(int r) {
+    if (r != FCurrent.Y) FocusCell(FCurrent.X, r, true);
+}
+
+void TStringGrid::SetOptions(TGridOptions o) {
+    if (o & goRowSelect) o &= ~goAlwaysShowEditor;
+    if (o == FOptions) return;
+    FOptions = o;
+    if (!(o & goEditing) || (o & goRowSelect)) HideEditor();
+    if (o & goRowSelect) FAnchor.X = FColCount - 1;
+    else if (!(o & goRangeSelect)) FAnchor = FCurrent;
+    Changed(TChange::Options);
+    Changed(TChange::Repaint);
+}
+
+// ---- the cell editor
+
+void TStringGrid::SetEditorMode(bool on) {
+    if (on) ShowEditor();
+    else HideEditor();
+}
+
+void TStringGrid::ShowEditor() {
+    if (!(FOptions & goEditing) || (FOptions & goRowSelect)) return;
+    if (FCurrent.X < FFixedCols || FCurrent.Y < FFixedRows) return;
+    FEditorMode = true;
+    if (FEditorCol != FCurrent.X || FEditorRow != FCurrent.Y) {
+        FEditorCol = FCurrent.X;
+        FEditorRow = FCurrent.Y;
+        FEditor.SetText(Cells(FEditorCol, FEditorRow));
+        FEditor.SelectAll();
+    }
+    Changed(TChange::Editor);
+}
+
+void TStringGrid::HideEditor() {
+    FEditorMode = false;
+    if (FEditorCol < 0) return;
+    const int col = FEditorCol, row = FEditorRow;
+    const std::string text = FEditor.Text;
+    struct Closer {
+        TStringGrid* g;
+        ~Closer() {
+            g->FEditorCol = -1;
+            g->FEditorRow = -1;
+            g->Changed(TChange::Editor);
+        }
+    } closer{this};
+    // The closing update.
+    ++FEditUpdate;
+    SetCells(col, row, text);
+    --FEditUpdate;
+    if (OnSetEditText) OnSetEditText(this, col, row, text);
+}
+
+void TStringGrid::EditorChanged() {
+    const int col = FEditorCol, row = FEditorRow;
+    const std::string text = FEditor.Text;
+    Changed(TChange::Editor);
+    ++FEditUpdate;
+    SetCells(col, row, text);
+    --FEditUpdate;
+    if (OnSetEditText) OnSetEditText(this, col, row, text);
+}
+
+void TStringGrid::FocusLost() { HideEditor(); }
+
+void TStringGrid::VisibleChanging(bool v) {
+    if (!v) HideEditor();
+}
+
+// ---- input
+
+void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (CanFocus() && !Focused()) SetFocus();
+    if (button == mbLeft) {
+        TGridCoord cell = MouseCoord(x, y);
+        // Column sizing on a border of the header.
+        if ((FOptions & goColSizing) && cell.Y >= 0 && cell.Y < FFixedRows) {
+            for (int c = 0; c < FColCount; ++c) {
+                TRect r = CellRect(c, 0);
+                if (r.IsEmpty()) continue;
+                if (std::abs(x - r.Right) <= 2) {
+                    FSizingCol = c;
+                    break;
+                }
+            }
+        }
+        if (FSizingCol < 0 && cell.X >= FFixedCols && cell.Y >= FFixedRows) {
+            if (FOptions & goEditing) {
+                if (cell.X == FCurrent.X && cell.Y == FCurrent.Y) ShowEditor();
+                else MoveCurrent(cell.X, cell.Y, true, true);
+                Click();
+            } else {
+                FSelecting = true;
+                if ((shift & ssShift) && (FOptions & goRangeSelect)) {
+                    FAnchor = cell;
+                    if (FOptions & goRowSelect) FAnchor.X = FColCount - 1;
+                    Changed(TChange::Repaint);
+                } else {
+                    MoveCurrent(cell.X, cell.Y, true, true);
+                }
+            }
+        }
+    }
+    TControl::MouseDown(button, shift, x, y);
+}
+
+void TStringGrid::MouseMove(TShiftState shift, int x, int y) {
+    if (FSizingCol >= 0) {
+        TRect r = CellRect(FSizingCol, 0);
+        int left = ColLeft(FSizingCol);
+        if (!r.IsEmpty() && left != INT_MIN) SetColWidths(FSizingCol, std::max(1, x - left));
+    } else if (FSelecting && (shift & ssLeft) && (FOptions & goRangeSelect)) {
+        TGridCoord cell = MouseCoord(x, y);
+        if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
+            TGridCoord a = cell;
+            if (FOptions & goRowSelect) a.X = FColCount - 1;
+            if (!(a == FAnchor)) {
+                FAnchor = a;
+                Changed(TChange::Repaint);
+            }
+        }
+    }
+    TControl::MouseMove(shift, x, y);
+}
+
+void TStringGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) {
+        FSelecting = false;
+        FSizingCol = -1;
+    }
+    TControl::MouseUp(button, shift, x, y);
+}
+
+void TStringGrid::KeyDown(WORD& key, TShiftState shift) {
+    TControl::KeyDown(key, shift);
+    if (key == 0) return;
+    if (EditorOpen()) {
+        if (!(shift & ssCtrl)) {
+            if (key == VK_DELETE) {
+                if (FEditor.DeleteForward()) EditorChanged();
+                return;
+            }
+            if (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END) {
+                if (FEditor.MoveCaret(key, shift)) Changed(TChange::Editor);
+                return;
+            }
+        }
+    }
+    int c = FCurrent.X, r = FCurrent.Y;
+    const bool rowSelect = FOptions & goRowSelect;
+    switch (key) {
+    case VK_UP: --r; break;
+    case VK_DOWN: ++r; break;
+    case VK_PRIOR: r -= std::max(1, VisibleRowCount()); break;
+    case VK_NEXT: r += std::max(1, VisibleRowCount()); break;
+    case VK_LEFT:
+        if (rowSelect) {
+            SetLeftCol(FTopLeft.X - 1);
+            return;
+        }
+        --c;
+        break;
+    case VK_RIGHT:
+        if (rowSelect) {
+            SetLeftCol(FTopLeft.X + 1);
+            return;
+        }
+        ++c;
+        break;
+    case VK_HOME:
+        if (shift & ssCtrl) r = FFixedRows;
+        else c = FFixedCols;
+        break;
+    case VK_END:
+        if (shift & ssCtrl) r = FRowCount - 1;
+        else c = FColCount - 1;
+        break;
+    case VK_F2: ShowEditor(); return;
+    default: return;
+    }
+    c = std::clamp(c, FFixedCols, FColCount - 1);
+    r = std::clamp(r, FFixedRows, FRowCount - 1);
+    if (c != FCurrent.X || r != FCurrent.Y) FocusCell(c, r, true);
+}
+
+void TStringGrid::KeyPress(char& key) {
+    TControl::KeyPress(key);
+    if (key == 0) return;
+    if (key == '\r') {
+        if (!(FOptions & goAlwaysShowEditor)) {
+            if (EditorOpen()) HideEditor();
+            else ShowEditor();
+        }
+        return;
+    }
+    if (!(FOptions & goEditing) || (FOptions & goRowSelect)) return;
+    const unsigned char u = static_cast<unsigned char>(key);
+    if (u != 8 && u < 32) return;
+    if (!EditorOpen()) {
+        ShowEditor();
+        if (!EditorOpen()) return;
+    }
+    bool changed = (u == 8) ? FEditor.Backspace() : FEditor.InsertChar(key);
+    if (changed) EditorChanged();
+    else Changed(TChange::Editor);
+}
+
+void TStringGrid::UserEditorText(const std::string& text) {
+    Application->Dispatch([&] {
+        if (!EditorOpen() || text == FEditor.Text) return;
+        FEditor.SetText(text);
+        EditorChanged();
+    });
+}
+
+void TStringGrid::UserEditorSelect(int selStart, int selLength) { FEditor.Select(selStart, selLength); }
+
+void TStringGrid::UserScroll(int topRow, int leftCol) {
+    Application->Dispatch([&] { SetTopLeft(leftCol, topRow); });
+}
+
+void TStringGrid::UserWheel(int steps) {
+    Application->Dispatch([&] {
+        int r = std::clamp(FCurrent.Y + steps, FFixedRows, FRowCount - 1);
+        if (r != FCurrent.Y) FocusCell(FCurrent.X, r, true);
+    });
+}
+
+void TStringGrid::UserClickCell(int col, int row, TMouseButton button) {
+    TRect r = CellRect(col, row);
+    if (r.IsEmpty()) {
+        Application->Dispatch([&] { SetTopLeft(col, row); });
+        r = CellRect(col, row);
+    }
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    const TShiftState held = button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
+    UserMouseDown(button, held, x, y);
+    UserMouseUp(button, 0, x, y);
+}
+
+// ---- painting
+
+void TStringGrid::Paint(TCanvas& canvas) {
+    SetPaintCanvas(&canvas);
+    struct Reset {
+        TStringGrid* g;
+        ~Reset() { g->SetPaintCanvas(nullptr); }
+    } reset{this};
+    const TRect client = ClientRect();
+    canvas.Brush.Color = FColor;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(client);
+    const TGridRect sel = Selection();
+    const bool focused = Focused();
+    std::vector<int> rows, cols;
+    for (int r = 0; r < FFixedRows; ++r) rows.push_back(r);
+    for (int r = FTopLeft.Y; r < FRowCount; ++r) {
+        int y = RowTop(r);
+        if (y == INT_MIN || y >= client.Bottom) break;
+        rows.push_back(r);
+    }
+    for (int c = 0; c < FFixedCols; ++c) cols.push_back(c);
+    for (int c = FTopLeft.X; c < FColCount; ++c) {
+        int x = ColLeft(c);
+        if (x == INT_MIN || x >= client.Right) break;
+        cols.push_back(c);
+    }
+    for (int r : rows)
+        for (int c : cols) {
+            const int x = ColLeft(c), y = RowTop(r);
+            const TRect rect = Rect(x, y, x + FColWidths[c], y + FRowHeights[r]);
+            TGridDrawState state = 0;
+            if (c < FFixedCols || r < FFixedRows) state |= gdFixed;
+            else {
+                if (focused && c == FCurrent.X && r == FCurrent.Y) state |= gdFocused;
+                if (sel.Contains(c, r)) state |= gdSelected;
+            }
+            PaintCell(canvas, c, r, rect, state);
+        }
+    // Grid lines to the right of and below every cell.
+    if (FGridLineWidth > 0) {
+        int right = 0, bottom = 0;
+        for (int c : cols) right = std::max(right, ColLeft(c) + FColWidths[c] + FGridLineWidth);
+        for (int r : rows) bottom = std::max(bottom, RowTop(r) + FRowHeights[r] + FGridLineWidth);
+        right = std::min(right, client.Right);
+        bottom = std::min(bottom, client.Bottom);
+        for (int c : cols) {
+            const bool fixed = c < FFixedCols;
+            const int x = ColLeft(c) + FColWidths[c];
+            const bool fixedLine = FOptions & goFixedVertLine, line = FOptions & goVertLine;
+            int fixedBottom = 0;
+            for (int r = 0; r < FFixedRows; ++r) fixedBottom += FRowHeights[r] + FGridLineWidth;
+            if (fixed ? fixedLine : fixedLine && FFixedRows > 0)
+                canvas.PaintRect(Rect(x, 0, x + FGridLineWidth, fixed ? bottom : std::min(fixedBottom, bottom)), clBlack);
+            if (!fixed && line) canvas.PaintRect(Rect(x, fixedBottom, x + FGridLineWidth, bottom), clSilver);
+        }
+        for (int r : rows) {
+            const bool fixed = r < FFixedRows;
+            const int y = RowTop(r) + FRowHeights[r];
+            const bool fixedLine = FOptions & goFixedHorzLine, line = FOptions & goHorzLine;
+            int fixedRight = 0;
+            for (int c = 0; c < FFixedCols; ++c) fixedRight += FColWidths[c] + FGridLineWidth;
+            if (fixed ? fixedLine : fixedLine && FFixedCols > 0)
+                canvas.PaintRect(Rect(0, y, fixed ? right : std::min(fixedRight, right), y + FGridLineWidth), clBlack);
+            if (!fixed && line) canvas.PaintRect(Rect(fixedRight, y, right, y + FGridLineWidth), clSilver);
+        }
+    }
+}
+
+void TStringGrid::PaintCell(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state) {
+    TCanvas* previous = PaintCanvas();
+    SetPaintCanvas(&canvas);
+    canvas.Font = FFont;
+    canvas.Brush.Style = bsSolid;
+    if (DefaultDrawing) {
+        if ((state & gdSelected) &&
+            (!(state & gdFocused) || (FOptions & (goDrawFocusSelected | goRowSelect)))) {
+            canvas.Brush.Color = clHighlight;
+            canvas.Font.Color = clHighlightText;
+        } else {
+            canvas.Brush.Color = (state & gdFixed) ? FFixedColor : FColor;
+        }
+        canvas.FillRect(rect);
+        canvas.TextRect(rect, rect.Left + 2, rect.Top + 2, Cells(col, row));
+    }
+    if (OnDrawCell) OnDrawCell(this, col, row, rect, state);
+    if (DefaultDrawing && (state & gdFixed)) {
+        // Raised edge of a fixed cell.
+        canvas.PaintRect(Rect(rect.Left, rect.Top, rect.Right, rect.Top + 1), clBtnHighlight);
+        canvas.PaintRect(Rect(rect.Left, rect.Top, rect.Left + 1, rect.Bottom), clBtnHighlight);
+        canvas.PaintRect(Rect(rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom), clBtnShadow);
+        canvas.PaintRect(Rect(rect.Right - 1, rect.Top, rect.Right, rect.Bottom), clBtnShadow);
+    }
+    if (DefaultDrawing && (state & gdFocused) && !(FOptions & goRowSelect) &&
+        (FOptions & (goEditing | goAlwaysShowEditor)) != (goEditing | goAlwaysShowEditor))
+        canvas.DrawFocusRect(rect);
+    SetPaintCanvas(previous);
+}

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/controls/all.h"
+#include "platform/runtime/paths.h"
+
+namespace {
+
+struct ControlsFixture : ::testing::Test {
+    TScriptedScope scope;
+    void SetUp() override { Application->Title = "Kalvero"; }
+};
+
+TEST_F(ControlsFixture, EditFiresOnChangeOnlyForADifferentText) {
+    TForm form(nullptr);
+    TEdit* e = new TEdit(&form);
+    e->SetParent(&form);
+    form.Show();
+    std::vector<std::string> seen;
+    e->OnChange = [&](TObject* s) { seen.push_back(static_cast<TEdit*>(s)->Text()); };
+    e->SetText("*1");
+    e->SetText("*1");
+    EXPECT_EQ(seen, (std::vector<std::string>{"*1"}));
+    e->UserFocus();  // selects all; typing replaces
+    e->UserType("+2");
+    EXPECT_EQ(seen, (std::vector<std::string>{"*1", "+", "+2"}));
+    e->UserKeyPress('\b');
+    EXPECT_EQ(e->Text(), "+");
+}
+
+TEST_F(ControlsFixture, CheckBoxClickFiresOnAChangeOfState) {
+    TCheckBox box(nullptr);
+    int clicks = 0;
+    box.OnClick = [&](TObject*) { ++clicks; };
+    box.SetChecked(false);
+    box.SetChecked(true);
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box.UserClick();
+    EXPECT_FALSE(box.Checked());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlsFixture, FocusLeavingAControlFiresItsExitAndHidingDoesNot) {
+    TForm form(nullptr);
+    auto* a = new TEdit(&form);
+    auto* b = new TEdit(&form);
+    a->SetParent(&form);
+    b->SetParent(&form);
+    form.Show();
+    int exits = 0;
+    a->OnExit = [&](TObject*) { ++exits; };
+    a->UserFocus();
+    b->UserFocus();
+    EXPECT_EQ(exits, 1);
+    a->UserFocus();
+    a->Hide();
+    EXPECT_EQ(form.ActiveControl(), nullptr);
+    b->UserFocus();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ControlsFixture, DispatchShowsAnEscapedExceptionWithTheTitle) {
+    TButton b(nullptr);
+    b.OnClick = [](TObject*) { throw EConvertError("'x' is not a valid integer value"); };
+    b.UserClick();
+    ASSERT_EQ(scope.Ui.Messages.size(), 1u);
+    EXPECT_EQ(scope.Ui.Messages[0].Kind, TMessageKind::Exception);
+    EXPECT_EQ(scope.Ui.Messages[0].Caption, "Kalvero");
+    EXPECT_EQ(scope.Ui.Messages[0].Text, "'x' is not a valid integer value");
+}
+
+TEST_F(ControlsFixture, ErrorInShowHandlerSkipsItsRestAndShowsTheWindow) {
+    TForm form(nullptr);
+    bool rest = false;
+    form.OnShow = [&](TObject*) {
+        throw EInOutError(5);
+        rest = true;
+    };
+    form.Show();
+    EXPECT_TRUE(form.Visible());
+    EXPECT_FALSE(rest);
+    ASSERT_EQ(scope.Ui.MessageTexts(), (std::vector<std::string>{"File access denied"}));
+}
+
+TEST_F(ControlsFixture, ErrorWhileAModalWindowClosesRefusesTheClose) {
+    TForm dialog(nullptr);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->ModalResult = mrOk;
+    int closes = 0;
+    dialog.OnClose = [&](TObject*, TCloseAction&) {
+        if (++closes == 1) throw EConvertError("'' is not a valid floating point value");
+    };
+    bool stillOpen = false;
+    scope.Ui.QueueModal([&](TForm&) { ok->UserClick(); });
+    scope.Ui.QueueModal([&](TForm& f) {
+        stillOpen = f.Visible();
+        ok->UserClick();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(closes, 2);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(scope.Ui.MessageTexts(), (std::vector<std::string>{"'' is not a valid floating point value"}));
+}
+
+TEST_F(ControlsFixture, ModalWindowClosedByItsBoxIsCancelled) {
+    TForm dialog(nullptr);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    ASSERT_EQ(scope.Ui.ModalForms.size(), 1u);
+    EXPECT_TRUE(scope.Ui.StuckModals.empty());
+}
+
+TEST_F(ControlsFixture, MessageBoxesAreRecordedWithKindCaptionAndAnswer) {
+    ShowMessage("Chybn\xE1 \xE8\xEDseln\xE1 hodnota !");
+    EXPECT_EQ(MessageDlg("Smazat ?", mtWarning, mbYes | mbNo), mrNo);  // closed without an answer
+    scope.Ui.QueueAnswer(mrYes);
+    EXPECT_EQ(MessageDlg("Smazat ?", mtWarning, mbYes | mbNo), mrYes);
+    MessageDlg("Chyba", mtError, mbOK);
+    auto& m = scope.Ui.Messages;
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].Kind, TMessageKind::Plain);
+    EXPECT_EQ(m[0].Caption, "Kalvero");
+    EXPECT_EQ(m[1].Kind, TMessageKind::Warning);
+    EXPECT_EQ(m[1].Caption, "Warning");
+    EXPECT_EQ(m[3].Caption, "Error");
+    EXPECT_EQ(MessageButtons(mbYes | mbNo)[0].second, "&Yes");
+}
+
+TEST_F(ControlsFixture, FileDialogAddsTheExtensionAndMovesTheCurrentFolder) {
+    namespace fs = std::filesystem;
+    const std::string before = GetCurrentDir();
+    fs::path dir = fs::temp_directory_path() / "kalvero-controls-dialog";
+    fs::create_directories(dir);
+    TSaveDialog d(nullptr);
+    d.Filter = "Kalvero Files (*.kvf)|*.kvf";
+    d.DefaultExt = "*.kvf";
+    EXPECT_FALSE(d.Execute());
+    scope.Ui.QueueFile(dir.string() + "/cenik");
+    EXPECT_TRUE(d.Execute());
+    EXPECT_EQ(d.FileName, dir.string() + "/cenik.kvf");
+    EXPECT_EQ(fs::path(GetCurrentDir()), fs::canonical(dir));
+    ASSERT_EQ(scope.Ui.FileDialogs.size(), 2u);
+    EXPECT_TRUE(scope.Ui.FileDialogs[1].Request.Save);
+    EXPECT_EQ(scope.Ui.FileDialogs[1].Request.Filter, "Kalvero Files (*.kvf)|*.kvf");
+    SetCurrentDir(before);
+    EXPECT_EQ(ParseFilter("A (*.jpg, *.gif)|*.jpg; *.gif").at(0).second, "*.jpg; *.gif");
+}
+
+struct DrawCase {
+    std::string text;
+    unsigned flags;
+    std::string lines;  // painted texts joined by '|'
+    int firstX;
+    int underline;
+};
+
+TEST(CanvasTest, DrawTextLaysOutAlignmentBreaksAndPrefixes) {
+    // 6 pixels a character, lines 13 high, rectangle 60 wide.
+    const DrawCase cases[] = {
+        {"7   ", DT_RIGHT, "7   ", 100 - 24, -1},
+        {"ab", DT_CENTER, "ab", 40 + (60 - 12) / 2, -1},
+        {"a&bc", DT_LEFT, "abc", 40, 1},
+        {"a&&b", DT_LEFT, "a&b", 40, -1},
+        {"a&bc", DT_NOPREFIX, "a&bc", 40, -1},
+        {"one\r\ntwo\nthree", DT_LEFT, "one|two|three", 40, -1},
+        {"one\r\ntwo", DT_SINGLELINE, "onetwo", 40, -1},
+        {"aaa bbb ccc ddd eee", DT_WORDBREAK, "aaa bbb|ccc ddd|eee", 40, -1},
+    };
+    for (const DrawCase& c : cases) {
+        TRecordingCanvas canvas;
+        canvas.Font.Size = 8;
+        int h = canvas.DrawText(c.text, Rect(40, 10, 100, 100), c.flags);
+        EXPECT_EQ(canvas.TextLog(), c.lines) << c.text;
+        auto t = canvas.Texts();
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0].x, c.firstX) << c.text;
+        EXPECT_EQ(t[0].y, 10) << c.text;
+        EXPECT_EQ(t[0].underline, c.underline) << c.text;
+        EXPECT_EQ(h, 13 * static_cast<int>(t.size())) << c.text;
+    }
+    TRect r = Rect(0, 0, 5, 5);
+    InflateRect(r, -2, -2);
+    EXPECT_EQ(r, Rect(2, 2, 3, 3));
+}
+
+TEST_F(ControlsFixture, TabsReportTheirErrorsAndFollowTheUsersChange) {
+    TTabControl tabs(nullptr);
+    tabs.Style = tsFlatButtons;
+    tabs.SetTabHeight(18);
+    tabs.SetBounds(0, 0, 400, 300);
+    tabs.Tabs().Add("A");
+    EXPECT_EQ(tabs.TabIndex(), 0);  // the first tab is selected
+    tabs.Tabs().Add("B");
+    try {
+        (void)tabs.Tabs()[5];
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message, "Failed to retrieve tab at index 5");
+    }
+    std::vector<std::string> log;
+    bool allow = false;
+    tabs.OnChanging = [&](TObject*, bool& a) {
+        log.push_back("changing");
+        a = allow;
+    };
+    tabs.OnChange = [&](TObject*) { log.push_back("change"); };
+    tabs.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int, int) { log.push_back(b == mbRight ? "right" : "down"); };
+    tabs.UserClickTab(1);
+    EXPECT_EQ(tabs.TabIndex(), 0);
+    allow = true;
+    tabs.UserClickTab(1);
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    tabs.UserClickTab(0, mbRight);
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"changing", "down", "changing", "change", "down", "right"}));
+    EXPECT_EQ(tabs.TabRect(0).Height(), 18);
+    EXPECT_EQ(tabs.DisplayRect().Top, tabs.TabRect(0).Bottom + 3);
+    tabs.SetTabIndex(-1);
+    tabs.Tabs().Delete(0);
+    EXPECT_EQ(tabs.TabIndex(), -1);
+    tabs.SetTabIndex(0);
+    tabs.Tabs().Delete(0);
+    EXPECT_EQ(tabs.TabIndex(), -1);
+}
+
+TEST_F(ControlsFixture, AlignedControlsFillTheirParent) {
+    TForm form(nullptr);
+    form.BorderStyle = bsSizeable;
+    form.SetBounds(0, 0, 958, 672);
+    auto* menu = new TMainMenu(&form);
+    form.SetMenu(menu);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->BevelOuter = bvLowered;
+    panel->BevelInner = bvSpace;
+    panel->SetAlign(alClient);
+    auto* status = new TStatusBar(&form);
+    status->SetParent(panel);
+    EXPECT_EQ(panel->BoundsRect(), Rect(0, 0, 950, 672 - 8 - 19 - 19));
+    EXPECT_EQ(status->BoundsRect(), Rect(2, panel->Height() - 2 - 19, 948, panel->Height() - 2));
+    int resized = 0;
+    form.OnResize = [&](TObject*) { ++resized; };
+    form.UserResize(800, 500);
+    EXPECT_EQ(resized, 1);
+    EXPECT_EQ(panel->Width(), 800);
+    EXPECT_EQ(status->Top(), 500 - 2 - 19);
+}
+
+TEST_F(ControlsFixture, ComboBoxDrawsItemsThroughItsOwnerAndReportsPicks) {
+    TComboBox combo(nullptr);
+    combo.Style = csOwnerDrawFixed;
+    for (int i = 1; i <= 5; ++i) combo.Items().Add(std::to_string(i));
+    combo.SetItemIndex(0);
+    int changes = 0;
+    combo.OnChange = [&](TObject*) { ++changes; };
+    combo.OnDrawItem = [](TControl* c, int i, TRect r, TOwnerDrawState) {
+        c->Canvas().FillRect(r);
+        c->Canvas().TextOut(r.Left + 2, r.Top, std::to_string(i + 1) + " (x]");
+    };
+    TRecordingCanvas canvas;
+    combo.DrawItem(canvas, 2, Rect(0, 0, 50, 13), odSelected);
+    EXPECT_EQ(canvas.TextLog(), "3 (x]");
+    EXPECT_EQ(canvas.Ops[0].color, clHighlight);
+    combo.UserPick(3);
+    EXPECT_EQ(combo.ItemIndex(), 3);
+    EXPECT_EQ(combo.Text(), "4");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsFixture, MenuChoiceReachesItsHandlerAndPopupIsRecorded) {
+    TForm form(nullptr);
+    auto* mainMenu = new TMainMenu(&form);
+    auto* file = new TMenuItem(&form);
+    file->SetCaption("&Soubor");
+    mainMenu->Items()->Add(file);
+    auto* item = new TMenuItem(&form);
+    item->SetCaption("Nov\xFD ...");
+    file->Add(item);
+    int clicks = 0;
+    item->OnClick = [&](TObject* s) {
+        EXPECT_EQ(s, item);
+        ++clicks;
+    };
+    ASSERT_EQ(mainMenu->Find({"Soubor", "Nov\xFD ..."}), item);
+    item->UserChoose();
+    EXPECT_EQ(clicks, 1);
+    TPopupMenu popup(nullptr);
+    popup.Popup(10, 20);
+    ASSERT_EQ(scope.Ui.Popups.size(), 1u);
+    EXPECT_EQ(scope.Ui.Popups[0].X, 10);
+}
+
+TEST_F(ControlsFixture, GaugeClampsAndPageControlShowsItsActivePage) {
+    TGauge g(nullptr);
+    g.SetProgress(150);
+    EXPECT_EQ(g.Progress(), 100);
+    g.SetProgress(-3);
+    EXPECT_EQ(g.PercentDone(), 0);
+
+    TPageControl pc(nullptr);
+    pc.SetBounds(0, 0, 400, 300);
+    auto* a = new TTabSheet(&pc);
+    a->SetCaption("Export");
+    a->SetPageControl(&pc);
+    auto* b = new TTabSheet(&pc);
+    b->SetCaption("Design");
+    b->SetPageControl(&pc);
+    EXPECT_EQ(pc.ActivePage(), a);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_FALSE(b->Visible());
+    pc.UserClickTab(1);
+    EXPECT_EQ(pc.ActivePage(), b);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(b->BoundsRect(), pc.DisplayRect());
+    EXPECT_EQ(pc.Tabs()[1], "Design");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls/all.h"
+
+namespace {
+
+// A form with a grid like the main window's: 8 columns, fixed row and column, rows 16 high.
+struct GridFixture : ::testing::Test {
+    TScriptedScope scope;
+    TForm form{nullptr};
+    TStringGrid* grid = new TStringGrid(&form);
+    TEdit* edit = new TEdit(&form);
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        form.SetBounds(0, 0, 600, 400);
+        grid->SetParent(&form);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetColCount(8);
+        grid->SetRowCount(6);
+        grid->SetDefaultRowHeight(16);
+        grid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
+                         goDrawFocusSelected | goColSizing | goRowSelect);
+        edit->SetParent(&form);
+        edit->SetBounds(0, 320, 100, 20);
+        form.Show();
+        grid->OnSelectCell = [this](TObject*, int c, int r, bool& can) {
+            log.push_back("select " + std::to_string(c) + "," + std::to_string(r) + " from " +
+                          std::to_string(grid->Col()) + "," + std::to_string(grid->Row()));
+            (void)can;
+        };
+        grid->OnSetEditText = [this](TObject*, int c, int r, const std::string& v) {
+            log.push_back("edit " + std::to_string(c) + "," + std::to_string(r) + "=" + v + " cell=" + grid->Cells(c, r));
+        };
+        grid->OnKeyPress = [this](TObject*, char& k) { log.push_back(std::string("key ") + k); };
+    }
+    void EditingMode() {
+        grid->SetOptions((grid->Options() | goEditing) & ~(goRowSelect | goRangeSelect));
+    }
+};
+
+TEST_F(GridFixture, SelectionFiresBeforeTheMoveAndCanBeRefused) {
+    grid->SetRow(3);
+    ASSERT_EQ(log, (std::vector<std::string>{"select 1,3 from 1,1"}));
+    EXPECT_EQ(grid->Row(), 3);
+
+    grid->OnSelectCell = [](TObject*, int, int, bool& can) { can = false; };
+    grid->UserClickCell(2, 4);
+    grid->UserKeyDown(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 1);
+}
+
+TEST_F(GridFixture, RowSelectionKeepsColumnOneButReportsTheClickedColumn) {
+    grid->UserClickCell(5, 2);
+    ASSERT_EQ(log, (std::vector<std::string>{"select 5,2 from 1,1"}));
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(grid->Focused());
+}
+
+TEST_F(GridFixture, TypingFiresKeyPressThenSetEditTextWithTheCellAlreadySet) {
+    EditingMode();
+    grid->SetCells(2, 1, "old");
+    grid->UserClickCell(2, 1);
+    log.clear();
+    grid->UserType("ab");
+    EXPECT_EQ(log, (std::vector<std::string>{"key a", "edit 2,1=a cell=a", "key b", "edit 2,1=ab cell=ab"}));
+    log.clear();
+    grid->UserKeyPress('\r');  // closes the editor: the closing update
+    EXPECT_EQ(log, (std::vector<std::string>{"key \r", "edit 2,1=ab cell=ab"}));
+    EXPECT_FALSE(grid->EditorOpen());
+}
+
+TEST_F(GridFixture, MovingAwayClosesTheEditorWithItsOldCellAfterTheSelection) {
+    EditingMode();
+    grid->UserClickCell(3, 2);
+    grid->UserType("x");
+    log.clear();
+    grid->UserKeyDown(VK_DOWN);
+    EXPECT_EQ(log, (std::vector<std::string>{"select 3,3 from 3,2", "edit 3,2=x cell=x"}));
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(GridFixture, ShrinkingTheRowCountMovesTheCurrentCellAsASelection) {
+    EditingMode();
+    grid->UserClickCell(4, 4);
+    grid->UserType("7");
+    log.clear();
+    int rowCountSeen = -1;
+    grid->OnSetEditText = [&](TObject*, int c, int r, const std::string& v) {
+        rowCountSeen = grid->RowCount();
+        log.push_back("edit " + std::to_string(c) + "," + std::to_string(r) + "=" + v);
+    };
+    grid->SetRowCount(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"select 4,1 from 4,4", "edit 4,4=7"}));
+    EXPECT_EQ(rowCountSeen, 2);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TopRow(), 1);
+    grid->SetRowCount(6);
+    EXPECT_EQ(grid->Cells(4, 4), "");  // the row went with the shrink
+}
+
+TEST_F(GridFixture, ProgramWritesToTheEditedCellRefreshTheEditorSilently) {
+    EditingMode();
+    grid->OnSetEditText = [this](TObject*, int c, int r, const std::string& v) {
+        log.push_back("edit " + v);
+        if (v == "-") grid->SetCells(c, r, "0");
+    };
+    grid->UserClickCell(4, 1);
+    log.clear();
+    grid->UserType("-");
+    EXPECT_EQ(log, (std::vector<std::string>{"key -", "edit -"}));
+    EXPECT_EQ(grid->EditorText(), "0");
+    EXPECT_EQ(grid->Cells(4, 1), "0");
+    grid->UserType("5");
+    EXPECT_EQ(grid->Cells(4, 1), "05");
+}
+
+TEST_F(GridFixture, FocusLeavingTheGridClosesTheEditorAndFiresOnExit) {
+    EditingMode();
+    bool exited = false;
+    grid->OnExit = [&](TObject*) { exited = true; };
+    grid->UserClickCell(1, 1);
+    grid->UserType("q");
+    log.clear();
+    edit->UserClick();
+    EXPECT_TRUE(exited);
+    EXPECT_FALSE(grid->EditorOpen());
+    EXPECT_EQ(log, (std::vector<std::string>{"edit 1,1=q cell=q"}));
+}
+
+TEST_F(GridFixture, ClickOnTheCurrentCellOpensTheEditorWithoutTyping) {
+    EditingMode();
+    grid->UserClickCell(2, 2);
+    EXPECT_FALSE(grid->EditorOpen());
+    grid->UserClickCell(2, 2);
+    EXPECT_TRUE(grid->EditorOpen());
+    log.clear();
+    grid->UserKeyPress('\r');
+    EXPECT_EQ(log, (std::vector<std::string>{"key \r", "edit 2,2= cell="}));
+}
+
+TEST_F(GridFixture, CellRectIsCutToTheViewAndEmptyOutside) {
+    grid->SetColWidths(0, 30);
+    for (int c = 1; c < 8; ++c) grid->SetColWidths(c, 100);
+    grid->SetRowCount(100);
+    TRect r = grid->CellRect(1, 1);
+    EXPECT_EQ(r, Rect(31, 17, 131, 33));
+    TRect client = grid->ClientRect();
+    EXPECT_EQ(client.Right, 500 - 4 - TStringGrid::ScrollBarSize);
+    EXPECT_EQ(grid->CellRect(5, 1).Right, client.Right);  // partly visible
+    EXPECT_EQ(grid->CellRect(7, 1), TRect{});
+    EXPECT_EQ(grid->CellRect(1, 90), TRect{});
+    int c, rr;
+    grid->MouseToCell(40, 20, c, rr);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(rr, 1);
+    grid->MouseToCell(-5, 20, c, rr);
+    EXPECT_EQ(c, -1);
+    EXPECT_EQ(rr, -1);
+
+    int scrolled = 0;
+    grid->OnTopLeftChanged = [&](TObject*) { ++scrolled; };
+    grid->SetRow(50);
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_FALSE(grid->CellRect(1, 50).IsEmpty());
+    EXPECT_TRUE(grid->CellRect(1, 1).IsEmpty());
+    EXPECT_EQ(grid->VisibleRowCount(), (grid->ClientHeight() - 17) / 17);
+}
+
+TEST_F(GridFixture, PaintsOnlyVisibleCellsThroughOnDrawCell) {
+    grid->SetRowCount(200);
+    grid->SetCells(1, 1, "A&B");
+    std::vector<std::pair<int, int>> drawn;
+    TColor brushSeen = 0;
+    grid->OnDrawCell = [&](TObject*, int c, int r, TRect rect, TGridDrawState) {
+        drawn.emplace_back(c, r);
+        if (c == 2 && r == 3) brushSeen = grid->Canvas().Brush.Color;
+        grid->Canvas().DrawText(grid->Cells(c, r), rect, DT_LEFT);
+    };
+    grid->SetRow(3);
+    TRecordingCanvas canvas;
+    grid->Paint(canvas);
+    EXPECT_FALSE(drawn.empty());
+    for (auto [c, r] : drawn) EXPECT_LT(r, 1 + grid->VisibleRowCount() + 1);
+    EXPECT_EQ(brushSeen, clHighlight);  // the whole current row is selected
+    auto texts = canvas.Texts();
+    auto it = std::find_if(texts.begin(), texts.end(), [](auto& op) { return op.text == "AB"; });
+    ASSERT_NE(it, texts.end());
+    EXPECT_EQ(it->underline, 1);
+}
+
+}  // namespace
