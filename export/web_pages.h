@@ -1,5 +1,5 @@
 // The web catalogue: the pages built from the loaded design, the package's attached files and the
-// row pictures, written into the entry page's folder; and the web export command around it.
+// row pictures, written into the entry page's folder. Needs no window.
 #pragma once
 
 #include <span>
