@@ -206,6 +206,24 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder) {
     EXPECT_EQ(SelectedCol, 1);
 }
 
+TEST_F(MainWindow, AFileWhereTheFtptmpFolderShouldBeIsLeftAlone) {
+    std::ofstream(Dir / "ftptmp") << "mine";
+    Form1->Show();
+    EXPECT_TRUE(Scope.Ui.Messages.empty());
+    EXPECT_TRUE(fs::is_regular_file(Dir / "ftptmp"));
+    EXPECT_EQ(fs::current_path(), Dir);
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+}
+
+TEST_F(MainWindow, WithoutSheetsNoTabIsSelectedAndTheRowsOfSheetZeroAreShown) {
+    PrepareWorkbook("shop.kvf", {}, {Row(1, "on one"), Row(0, "on none")});
+    Form1->Show();
+    EXPECT_TRUE(Tabs().empty());
+    EXPECT_EQ(Form1->TabControl1->TabIndex(), -1);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"on none", ""}));
+    EXPECT_EQ(RowList, (std::vector<std::int32_t>{RowList[0], 1}));
+}
+
 TEST_F(MainWindow, StartReopensTheWorkbookAndMovesGroupsBeforeTheGridIsFilled) {
     TSettings s = DefaultSettings();
     s.AutoMoveEnabled = 1;
@@ -251,7 +269,7 @@ TEST_F(MainWindow, SwitchingFromThirtyRowsToThreeLeavesFiveGridRows) {
         items.push_back(Row(1, "a" + std::to_string(i)));
         if (i % 10 == 5) items.push_back(Row(2, "b" + std::to_string(i)));
     }
-    PrepareWorkbook("shop.kvf", {"Velky", "Maly"}, items);
+    PrepareWorkbook("shop.kvf", {"Velky", "Maly", "Prazdny"}, items);
     Form1->Show();
     TStringGrid& g = *Form1->StringGrid1;
     ASSERT_EQ(g.RowCount(), 32);
@@ -268,6 +286,12 @@ TEST_F(MainWindow, SwitchingFromThirtyRowsToThreeLeavesFiveGridRows) {
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.TopRow(), 1);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(c, 4), "") << c;
+
+    // A sheet without rows: the header row and the append row, RowList only its header slot.
+    Form1->TabControl1->UserClickTab(2);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(RowList.size(), 1u);
+    EXPECT_EQ(Column(1), std::vector<std::string>{""});
 
     // Back to the long sheet: none of the short sheet's texts stays behind.
     Form1->TabControl1->UserClickTab(0);
