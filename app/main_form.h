@@ -62,12 +62,51 @@ public:
     // The caption: AppTitle, " -> [", the workbook path and "]".
     void SetWorkbookCaption();
 
+    // The grid's painting, editing and pickers, the rename editor, the row, sheet and sort
+    // commands (sheetgrid/).
+    void StringGrid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void StringGrid1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void StringGrid1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void StringGrid1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void StringGrid1KeyUp(TObject* Sender, WORD& Key, TShiftState Shift);
+    void StringGrid1KeyPress(TObject* Sender, char& Key);
+    void StringGrid1SelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void StringGrid1SetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
+    void StringGrid1TopLeftChanged(TObject* Sender);
+    void ComboBox1Exit(TObject* Sender);
+    void ComboBox2Exit(TObject* Sender);
+    void ComboBox1DrawItem(TControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void ComboBox2DrawItem(TControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void Koprovat1Click(TObject* Sender);
+    void Vloit1Click(TObject* Sender);
+    void Smazat1Click(TObject* Sender);
+    void dek1Click(TObject* Sender);
+    void Vloitoddlova1Click(TObject* Sender);
+    void Add1Click(TObject* Sender);
+    void Delete1Click(TObject* Sender);
+    void TabControl1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TabControl1Changing(TObject* Sender, bool& AllowChange);
+    void Edit3KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void Edit3Exit(TObject* Sender);
+    void Manufacturer1Click(TObject* Sender);
+    void Product1Click(TObject* Sender);
+    void Type1Click(TObject* Sender);
+    void Price1Click(TObject* Sender);
+
     // The one refill of the grid and RowList from the shown sheet (sheetgrid/).
     void ShowSheet();
     // Header row: columns 1 to 7, the product, type and price headers with the given length limits.
     void WriteColumnHeaders(const std::int32_t (&limits)[3]);
     // Header row: only the product, type and price headers ("Oznaceni (", "Nazev (", "Cena (").
     void WriteLimitHeaders(const std::int32_t (&limits)[3]);
+
+    // The commands that open the small dialogs and the help window (dialogs/).
+    void Prices1Click(TObject* Sender);
+    void Akce1Click(TObject* Sender);
+    void Automatizace1Click(TObject* Sender);
+    void Cesta1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void Gorvinnet1Click(TObject* Sender);
 
 private:
     // Each area binds the events of its handlers to the components here.
