@@ -176,6 +176,10 @@ int TTabSheet::PageIndex() const {
 
 TPageControl::TPageControl(TComponent* AOwner) : TTabControl(AOwner) {}
 
+TPageControl::~TPageControl() {
+    for (TTabSheet* p : FPages) p->FPageControl = nullptr;
+}
+
 void TPageControl::AddPage(TTabSheet* p) {
     FPages.push_back(p);
     p->SetAlign(alClient);

@@ -81,12 +81,14 @@ protected:
     void TextChanged() override;
 
 private:
+    friend class TPageControl;
     TPageControl* FPageControl = nullptr;
 };
 
 class TPageControl : public TTabControl {
 public:
     explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet* Pages(int i) const { return FPages.at(i); }
     TTabSheet* ActivePage() const;

@@ -32,6 +32,8 @@ TComponent::~TComponent() {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
+    Changed(TChange::Destroyed);
+    Observer = nullptr;
     for (TControl* c : FControls) c->FParent = nullptr;
     FControls.clear();
     if (FParent) {

@@ -22,6 +22,8 @@ std::string StripHotkey(const std::string& caption) {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {
+    Changed(TChange::Destroyed);
+    Observer = nullptr;
     for (TMenuItem* i : FItems) i->FParent = nullptr;
     if (FParent) {
         auto& v = FParent->FItems;
