@@ -1,11 +1,11 @@
 #include "export/expand.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "export/maker.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
-#include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 
 namespace {
@@ -17,8 +17,8 @@ const std::string& IntroName() {
 
 void AppendInt(std::string& out, long long value) {
     char buffer[24];
-    int n = std::snprintf(buffer, sizeof buffer, "%lld", value);
-    out.append(buffer, static_cast<std::size_t>(n));
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 void AppendCut(std::string& out, std::string_view text, int32_t limit) {
@@ -31,12 +31,19 @@ void AppendCut(std::string& out, std::string_view text, int32_t limit) {
 }
 
 std::string_view View(const ShortString& s) { return std::string_view(s.Chars, s.Len); }
+std::string_view View(const ShortString50& s) { return std::string_view(s.Chars, s.Len > 50 ? 50 : s.Len); }
 
 // The colour of a promotion group; empty for a group outside the six colours.
-std::string ColourOf(const TDesignRecord& design, const ShortString& promotionGroup) {
+std::string_view ColourOf(const TDesignRecord& design, const ShortString& promotionGroup) {
     int group = StrToInt(promotionGroup.str());
-    if (group < 0 || group > 5) return std::string();
-    return design.Colors[group].str();
+    if (group < 0 || group > 5) return std::string_view();
+    return View(design.Colors[group]);
+}
+
+// What follows the last '/', '\' or ':' (ExtractFileName without a copy).
+std::string_view BaseName(std::string_view path) {
+    std::size_t p = path.find_last_of("/\\:");
+    return p == std::string_view::npos ? path : path.substr(p + 1);
 }
 
 std::string_view ChosenPromotionName(const TExpandContext& c) {
@@ -69,10 +76,10 @@ void AppendValue(std::string& out, const TExpandContext& c, char code) {
         case '5':
             if (d.Columns[4]) {
                 if (row->Picture.Len == 0) out.append("default.jpg");
-                else out.append(ExtractFileName(row->Picture.str()));
+                else out.append(BaseName(View(row->Picture)));
             }
             return;
-        default: out += ColourOf(*c.Design, row->PromotionGroup); return;
+        default: out.append(ColourOf(*c.Design, row->PromotionGroup)); return;
         }
     }
     case 'A': AppendInt(out, s.ListIndex); return;
@@ -168,7 +175,7 @@ std::string PagePrice(const TExpandContext& context, const TPriceItem& item) {
     const char first = item.Price.Len ? item.Price.Chars[0] : '\0';
     if (first < '0' || first > '9') return "0";
     std::string out = "<font color=\"";
-    out += ColourOf(*context.Design, item.PromotionGroup);
+    out.append(ColourOf(*context.Design, item.PromotionGroup));
     out += "\">";
     out += text;
     out += ' ';
@@ -181,7 +188,7 @@ std::string PriceLegend(const TSettings& settings, const TDesignRecord& design) 
     std::string out;
     for (int k = 1; k <= 5; ++k) {
         out += "<font color=\"";
-        out += design.Colors[k].str();
+        out.append(View(design.Colors[k]));
         out += "\">";
         out.append(View(settings.PromotionNames[k]));
         out += k < 5 ? "</font><BR>" : "</font><BR></SPAN>";

@@ -1,0 +1,134 @@
+// A sheet page of 10,000 rows with a 100-line item block: expanded and written, beside writing the
+// same bytes as they are.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "export/expand.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/text.h"
+
+namespace {
+
+constexpr int Rows = 10000;
+
+struct TWorkload {
+    std::vector<TPriceItem> Items;
+    std::vector<int> RowList;
+    std::vector<std::string> Sheets{"Monitory"};
+    std::unique_ptr<TDesignRecord> Design = std::make_unique<TDesignRecord>();
+    std::unique_ptr<TSettings> Settings = std::make_unique<TSettings>();
+    TCoefficientTable Table;
+    TExportDialogFields Dialog;
+    TExportState State;
+    TExpandContext Context;
+    std::string Path = (std::filesystem::temp_directory_path() / "kalvero-expand-bench.html").string();
+
+    TWorkload() {
+        FormatSettings().DecimalSeparator = ',';
+        const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
+        BuildCoefficientTable(Table, std::span<const std::string, 10>(texts));
+        for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
+        Design->MaxProductLen = 40;
+        Design->MaxTypeLen = 30;
+        Design->MaxPriceLen = 12;
+        Settings->ExportCurrency = "Kč"_cp;
+        for (int i = 0; i < Rows; ++i) {
+            TPriceItem item{};
+            item.Sheet = 1;
+            item.Product = "Monitor LCD " + std::to_string(i);
+            item.Type = "typ " + std::to_string(i % 37);
+            item.Description[0] = "Úhlopříčka 24\", rozlišení 1920 x 1080, matný povrch, nastavitelná výška"_cp;
+            item.Price = std::to_string(1000 + i % 9000) + "," + std::to_string(10 + i % 90);
+            item.MarginGroup = std::to_string(1 + i % 4);
+            item.PromotionGroup = std::to_string(1 + i % 5);
+            item.Picture = "C:\\obrazky\\monitor" + std::to_string(i) + ".jpg";
+            Items.push_back(item);
+            RowList.push_back(i);
+        }
+        // 100 lines: mostly markup, one or two codes a line, the price once.
+        const char* shapes[] = {
+            "<TR CLASS=\"polozka r$C\">",
+            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
+            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
+            "<TD CLASS=\"cena\">$4</TD>",
+            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
+        };
+        for (int k = 0; k < 100; ++k) {
+            if (k < 5) Design->ItemBlock[k] = shapes[k];
+            else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
+        }
+        Design->ItemBlock[99] = "</TR>";
+        Context.State = &State;
+        Context.PriceItems = Items;
+        Context.RowList = RowList;
+        Context.SheetNames = Sheets;
+        Context.Dialog = &Dialog;
+        Context.Settings = Settings.get();
+        Context.Design = Design.get();
+        Context.Coefficients = &Table;
+        State.PageNumber = 1;
+    }
+
+    // The rows of the page, as the generator appends them to PageBuffer.
+    void BuildPage() {
+        std::string& page = State.PageBuffer;
+        page.clear();
+        State.RunningCount = 0;
+        for (State.ListIndex = 0; State.ListIndex < Rows; ++State.ListIndex) {
+            for (const ShortString& line : Design->ItemBlock) AppendExpanded(page, Context, std::string_view(line.Chars, line.Len));
+            ++State.RunningCount;
+        }
+    }
+
+    void WritePage(const std::string& page) const {
+        TBinaryFile file;
+        file.Create(Path);
+        file.Write(page.data(), page.size());
+        file.Close();
+    }
+};
+
+TWorkload& Workload() {
+    static TWorkload w;
+    return w;
+}
+
+void BM_ExpandAndWritePage(benchmark::State& state) {
+    TWorkload& w = Workload();
+    for (auto _ : state) {
+        w.BuildPage();
+        w.WritePage(w.State.PageBuffer);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(w.State.PageBuffer.size()));
+}
+
+void BM_ExpandPageOnly(benchmark::State& state) {
+    TWorkload& w = Workload();
+    for (auto _ : state) {
+        w.BuildPage();
+        benchmark::DoNotOptimize(w.State.PageBuffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(w.State.PageBuffer.size()));
+}
+
+void BM_WriteSameBytesRaw(benchmark::State& state) {
+    TWorkload& w = Workload();
+    w.BuildPage();
+    const std::string page = w.State.PageBuffer;
+    for (auto _ : state) w.WritePage(page);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
+BENCHMARK(BM_ExpandAndWritePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandPageOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
