@@ -1,0 +1,171 @@
+// A whole web export of 10,000 rows on ten sheets with a 100-line item block (entry page, first
+// page with promoted rows, sheet pages, menu), beside writing the same files' bytes as they are.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "export/web_pages.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Rows = 10000;
+constexpr int Sheets = 10;
+
+struct TNoGauge : TProgressSink {
+    void SetProgress(int) override {}
+};
+
+struct TWorkload {
+    fs::path Dir;
+    std::vector<TPriceItem> Items;
+    std::vector<std::string> SheetNames;
+    std::unique_ptr<TDesignRecord> Design = std::make_unique<TDesignRecord>();
+    std::unique_ptr<TSettings> Settings = std::make_unique<TSettings>();
+    TCoefficientTable Table;
+    TExportDialogFields Dialog;
+    TExportState State;
+    std::vector<int> RowList;
+    TWebExportJob Job;
+    TNoGauge Gauge;
+    // Every file of one export, as written.
+    std::vector<std::pair<std::string, std::string>> Files;
+    int64_t Bytes = 0;
+
+    TWorkload() {
+        Dir = fs::temp_directory_path() / "kalvero-web-export-bench";
+        fs::remove_all(Dir);
+        fs::create_directories(Dir);
+        FormatSettings().DecimalSeparator = ',';
+        const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
+        BuildCoefficientTable(Table, std::span<const std::string, 10>(texts));
+        for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
+        Design->MaxProductLen = 40;
+        Design->MaxTypeLen = 30;
+        Design->MaxPriceLen = 12;
+        Settings->ExportCurrency = "Kč"_cp;
+        for (int k = 1; k <= 5; ++k) Settings->PromotionNames[k] = "Akce " + std::to_string(k);
+        for (int s = 1; s <= Sheets; ++s) SheetNames.push_back("List " + std::to_string(s));
+        for (int i = 0; i < Rows; ++i) {
+            TPriceItem item{};
+            item.Sheet = static_cast<uint8_t>(1 + i * Sheets / Rows);
+            if (i % 100 == 0) {
+                item.Type = std::string(SeparatorType);
+                item.Product = "Skupina " + std::to_string(i / 100);
+                item.MarginGroup = "0";
+                item.PromotionGroup = "0";
+                item.Price = "0";
+            } else {
+                item.Product = "Monitor LCD " + std::to_string(i);
+                item.Type = "typ " + std::to_string(i % 37);
+                item.Description[0] = "Úhlopříčka 24\", rozlišení 1920 x 1080, matný povrch, nastavitelná výška"_cp;
+                item.Price = std::to_string(1000 + i % 9000) + "," + std::to_string(10 + i % 90);
+                item.MarginGroup = std::to_string(1 + i % 4);
+                item.PromotionGroup = std::to_string(1 + i % 5);
+            }
+            Items.push_back(item);
+        }
+        const char* shapes[] = {
+            "<TR CLASS=\"polozka r$C\">",
+            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
+            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
+            "<TD CLASS=\"cena\">$4</TD>",
+            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
+        };
+        for (int k = 0; k < 100; ++k) {
+            if (k < 5) Design->ItemBlock[k] = shapes[k];
+            else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
+        }
+        Design->ItemBlock[99] = "</TR>";
+        Design->EntryPage[0] = "<HTML><FRAMESET COLS=\"200,*\"><FRAME SRC=\"menu.html\"><FRAME SRC=\"$M\"></FRAMESET></HTML>";
+        Design->PageHeadA[0] = "<TITLE>$N</TITLE><LINK REL=\"stylesheet\" HREF=\"styl.css\">";
+        Design->PageBegin = "<H1>$N</H1><TABLE>";
+        Design->SeparatorLine = "<TR><TH COLSPAN=\"5\"><A NAME=\"s$A\">$1</A></TH></TR>";
+        Design->PageEnd = "</TABLE>";
+        Design->PromotionItem[0] = "<P STYLE=\"color: $S\">$1 $2 $4</P>";
+        Design->FirstPageBody[0] = "<H1>$H</H1>$F$V<DIV>$G</DIV>";
+        Design->MenuBegin[0] = "<UL>";
+        Design->MenuEntry = "<LI><A HREF=\"main$P.html\" TARGET=\"main\">$N</A></LI>";
+        Design->MenuGroupBegin = "<LI>$N<UL>";
+        Design->MenuSubEntry = "<LI><A HREF=\"main$P.html#s$A\" TARGET=\"main\">$1</A></LI>";
+        Design->MenuLastSubEntry = "<LI class=\"last\"><A HREF=\"main$P.html#s$A\" TARGET=\"main\">$1</A></LI>";
+        Design->MenuGroupEnd = "$G</UL></LI>";
+        Design->MenuEnd[0] = "</UL>";
+        Dialog.Promotions = true;
+        Dialog.PromotionIndex = 0;
+        Dialog.Title = "Ceník";
+        Dialog.Text = "Vítejte";
+
+        // A package of the design record alone: nothing to extract.
+        const std::string package = (Dir / "design.dp2").string();
+        {
+            std::ofstream out(package, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(Design.get()), sizeof(TDesignRecord));
+        }
+        Job.PriceItems = Items;
+        Job.SheetNames = SheetNames;
+        Job.Dialog = &Dialog;
+        Job.Settings = Settings.get();
+        Job.Design = Design.get();
+        Job.Coefficients = &Table;
+        Job.EntryPath = (Dir / "index.htm").string();
+        Job.DesignPath = package;
+        Job.FirstPage = true;
+
+        Export();
+        for (const auto& e : fs::directory_iterator(Dir)) {
+            if (e.path().extension() == ".dp2") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            Bytes += static_cast<int64_t>(bytes.size());
+            Files.emplace_back(e.path().string(), std::move(bytes));
+        }
+    }
+    ~TWorkload() {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+
+    void Export() { WriteWebCatalogue(Job, State, RowList, Gauge); }
+};
+
+TWorkload& Workload() {
+    static TWorkload w;
+    return w;
+}
+
+void BM_WebExport(benchmark::State& state) {
+    TWorkload& w = Workload();
+    for (auto _ : state) w.Export();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w.Bytes);
+}
+
+void BM_WriteSameFiles(benchmark::State& state) {
+    TWorkload& w = Workload();
+    for (auto _ : state) {
+        for (const auto& [path, bytes] : w.Files) {
+            TBinaryFile file;
+            file.Create(path);
+            file.Write(bytes.data(), bytes.size());
+            file.Close();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w.Bytes);
+}
+
+BENCHMARK(BM_WebExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
