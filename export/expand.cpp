@@ -16,6 +16,10 @@ const std::string& IntroName() {
 }
 
 void AppendInt(std::string& out, long long value) {
+    if (value >= 0 && value < 10) {
+        out.push_back(static_cast<char>('0' + value));
+        return;
+    }
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
@@ -130,11 +134,11 @@ void AppendExpanded(std::string& out, const TExpandContext& context, std::string
     while (pos < n) {
         const void* hit = std::memchr(line.data() + pos, '$', n - pos);
         if (!hit) {
-            out.append(line.substr(pos));
+            out.append(line.data() + pos, n - pos);
             return;
         }
         const std::size_t dollar = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
-        out.append(line.substr(pos, dollar - pos));
+        out.append(line.data() + pos, dollar - pos);
         if (dollar + 1 >= n) return;  // a "$" at the end has no code
         AppendValue(out, context, line[dollar + 1]);
         pos = dollar + 2;

@@ -1,5 +1,5 @@
-// A sheet page of 10,000 rows with a 100-line item block: expanded and written, beside writing the
-// same bytes as they are.
+// A sheet page of 10,000 rows with a 100-line item block: made by the web catalogue generator, and
+// expanded and written here, beside writing the same bytes as they are.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/expand.h"
+#include "export/web_pages.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
@@ -51,19 +52,7 @@ struct TWorkload {
             Items.push_back(item);
             RowList.push_back(i);
         }
-        // 100 lines: mostly markup, one or two codes a line, the price once.
-        const char* shapes[] = {
-            "<TR CLASS=\"polozka r$C\">",
-            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
-            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
-            "<TD CLASS=\"cena\">$4</TD>",
-            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
-        };
-        for (int k = 0; k < 100; ++k) {
-            if (k < 5) Design->ItemBlock[k] = shapes[k];
-            else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
-        }
-        Design->ItemBlock[99] = "</TR>";
+        UseBlock(false);
         Context.State = &State;
         Context.PriceItems = Items;
         Context.RowList = RowList;
@@ -86,6 +75,35 @@ struct TWorkload {
         }
     }
 
+    // The 100-line item block: "dense" has one or two codes on every line; the other is a shop's
+    // block, mostly markup with the codes of a row (product, type, description, price, picture).
+    void UseBlock(bool dense) {
+        const char* row[] = {
+            "<TR CLASS=\"polozka r$C\">",
+            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
+            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
+            "<TD CLASS=\"cena\">$4</TD>",
+            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
+        };
+        for (int k = 0; k < 100; ++k) {
+            if (k < 5) Design->ItemBlock[k] = row[k];
+            else if (dense) Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
+            else if (k % 10 == 0) Design->ItemBlock[k] = "<DIV CLASS=\"poznamka\">Dotazy k položce $1 na stránce $P posílejte na adresu prodejny.</DIV>"_cp;
+            else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\" STYLE=\"padding: 2px 4px; border-bottom: 1px solid #ddd\">&nbsp;</TD>";
+        }
+        Design->ItemBlock[99] = "</TR>";
+    }
+
+    // A package of the design record alone, so that the generator has nothing to extract.
+    std::string PackagePath() const {
+        std::string path = (std::filesystem::temp_directory_path() / "kalvero-expand-bench.dp2").string();
+        TBinaryFile file;
+        file.Create(path);
+        file.Write(Design.get(), sizeof(TDesignRecord));
+        file.Close();
+        return path;
+    }
+
     void WritePage(const std::string& page) const {
         TBinaryFile file;
         file.Create(Path);
@@ -101,6 +119,7 @@ TWorkload& Workload() {
 
 void BM_ExpandAndWritePage(benchmark::State& state) {
     TWorkload& w = Workload();
+    w.UseBlock(state.range(0) != 0);
     for (auto _ : state) {
         w.BuildPage();
         w.WritePage(w.State.PageBuffer);
@@ -108,8 +127,39 @@ void BM_ExpandAndWritePage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(w.State.PageBuffer.size()));
 }
 
+struct TNoGauge : TProgressSink {
+    void SetProgress(int) override {}
+};
+
+void BM_WebCatalogueGenerator(benchmark::State& state) {
+    TWorkload& w = Workload();
+    w.UseBlock(state.range(0) != 0);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalvero-expand-bench";
+    std::filesystem::create_directories(folder);
+    TWebExportJob job;
+    job.PriceItems = w.Items;
+    job.SheetNames = w.Sheets;
+    job.Dialog = &w.Dialog;
+    job.Settings = w.Settings.get();
+    job.Design = w.Design.get();
+    job.Coefficients = &w.Table;
+    job.EntryPath = (folder / "index.html").string();
+    job.DesignPath = w.PackagePath();
+    job.FirstPage = false;
+    TExportState exportState;
+    std::vector<int> rowList;
+    TNoGauge gauge;
+    for (auto _ : state) WriteWebCatalogue(job, exportState, rowList, gauge);
+    std::uintmax_t bytes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) bytes += e.file_size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(job.DesignPath);
+}
+
 void BM_ExpandPageOnly(benchmark::State& state) {
     TWorkload& w = Workload();
+    w.UseBlock(state.range(0) != 0);
     for (auto _ : state) {
         w.BuildPage();
         benchmark::DoNotOptimize(w.State.PageBuffer.data());
@@ -119,15 +169,17 @@ void BM_ExpandPageOnly(benchmark::State& state) {
 
 void BM_WriteSameBytesRaw(benchmark::State& state) {
     TWorkload& w = Workload();
+    w.UseBlock(state.range(0) != 0);
     w.BuildPage();
     const std::string page = w.State.PageBuffer;
     for (auto _ : state) w.WritePage(page);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 
-BENCHMARK(BM_ExpandAndWritePage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExpandPageOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WebCatalogueGenerator)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandAndWritePage)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandPageOnly)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameBytesRaw)->ArgName("dense")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
