@@ -1,5 +1,7 @@
 #include "dialogs/automation.h"
 
+#include "dialogs/form_parts.h"
+
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
 
@@ -7,58 +9,19 @@ TAutomation* Automation = nullptr;
 std::string AutomationPromotionNames[6];
 
 TAutomation::TAutomation(TComponent* AOwner) : TForm(AOwner) {
-    Name = "Automation";
-    SetCaption("Automatická aktualizace dat"_cp);
-    BorderStyle = bsDialog;
-    BorderIcons = biSystemMenu;
-    Position = poMainFormCenter;
-    SetClientSize(377, 105);
-    SetVisible(false);
+    SetUpDialog(*this, "Automation", "Automatická aktualizace dat"_cp, biSystemMenu, 377, 105);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    GroupBox1 = new TGroupBox(this);
-    GroupBox1->Name = "GroupBox1";
-    GroupBox1->SetParent(this);
-    GroupBox1->SetCaption(" Při načítání dat přesunout do jiné cnové skupiny  "_cp);
-    GroupBox1->SetBounds(8, 8, 361, 57);
-
-    CheckBox1 = new TCheckBox(this);
-    CheckBox1->Name = "CheckBox1";
-    CheckBox1->SetParent(GroupBox1);
-    CheckBox1->SetCaption("Automaticky přesouvat  z :"_cp);
-    CheckBox1->TabStop = true;
-    CheckBox1->SetBounds(12, 24, 157, 17);
+    GroupBox1 = MakeGroupBox(*this, " Při načítání dat přesunout do jiné cnové skupiny  "_cp, 8, 8, 361, 57);
+    CheckBox1 = MakeCheckBox(*this, GroupBox1, "CheckBox1", "Automaticky přesouvat  z :"_cp, 12, 24, 157);
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-
-    auto picker = [this](const char* name, int left) {
-        auto* box = new TComboBox(this);
-        box->Name = name;
-        box->SetParent(GroupBox1);
-        box->Style = csOwnerDrawFixed;
-        box->ItemHeight = 16;
-        box->TabStop = true;
-        box->SetBounds(left, 22, 81, 22);
-        for (int i = 1; i <= 5; ++i) box->Items().Add(std::to_string(i));
+    ComboBox1 = MakeGroupPicker(*this, GroupBox1, "ComboBox1", 5, 172, 22, 81);
+    Label1 = MakeLabel(*this, GroupBox1, "Label1", "do :", 258, 26);
+    ComboBox2 = MakeGroupPicker(*this, GroupBox1, "ComboBox2", 5, 272, 22, 81);
+    for (TComboBox* box : {ComboBox1, ComboBox2})
         box->OnDrawItem = [this](TControl* c, int i, TRect r, TOwnerDrawState st) { ComboBox1DrawItem(c, i, r, st); };
-        return box;
-    };
-    ComboBox1 = picker("ComboBox1", 172);
 
-    Label1 = new TLabel(this);
-    Label1->Name = "Label1";
-    Label1->SetParent(GroupBox1);
-    Label1->SetCaption("do :");
-    Label1->SetBounds(258, 26, 20, 13);
-
-    ComboBox2 = picker("ComboBox2", 272);
-
-    Button1 = new TButton(this);
-    Button1->Name = "Button1";
-    Button1->SetParent(this);
-    Button1->SetCaption("OK");
-    Button1->ModalResult = mrOk;
-    Button1->TabStop = true;
-    Button1->SetBounds(151, 72, 75, 25);
+    Button1 = MakeOkButton(*this, 151, 72);
 }
 
 void TAutomation::ApplySwitchRule() {
@@ -75,10 +38,7 @@ void TAutomation::FormShow(TObject*) { ApplySwitchRule(); }
 void TAutomation::CheckBox1Click(TObject*) { ApplySwitchRule(); }
 
 void TAutomation::ComboBox1DrawItem(TControl* Control, int Index, TRect Rect, TOwnerDrawState) {
-    TCanvas& canvas = Control->Canvas();
-    canvas.FillRect(Rect);
-    if (Index < 0 || Index >= 5) return;
-    canvas.TextOut(Rect.Left + 2, Rect.Top, IntToStr(Index + 1) + " (" + AutomationPromotionNames[Index + 1] + "]");
+    DrawGroupItem(Control, Index, Rect, AutomationPromotionNames, 5);
 }
 
 namespace {

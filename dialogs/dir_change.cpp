@@ -1,6 +1,6 @@
 #include "dialogs/dir_change.h"
 
-#include "platform/runtime/convert.h"
+#include "dialogs/form_parts.h"
 #include "platform/runtime/text.h"
 
 TDirChange* DirChange = nullptr;
@@ -9,41 +9,8 @@ std::string BulkPromotionNames[6];
 
 namespace {
 
-TLabel* MakeLabel(TDirChange* form, TControl* parent, const char* name, const std::string& caption, int left, int top) {
-    auto* label = new TLabel(form);
-    label->Name = name;
-    label->SetParent(parent);
-    label->SetCaption(caption);
-    label->SetLeft(left);
-    label->SetTop(top);
-    return label;
-}
-
-TCheckBox* MakeSwitch(TDirChange* form, TControl* parent, const char* name, const std::string& caption, int left,
-                      int width) {
-    auto* box = new TCheckBox(form);
-    box->Name = name;
-    box->SetParent(parent);
-    box->SetCaption(caption);
-    box->TabStop = true;
-    box->SetBounds(left, 20, width, 17);
-    return box;
-}
-
-TComboBox* MakePicker(TDirChange* form, TControl* parent, const char* name, int items, int left, int top) {
-    auto* box = new TComboBox(form);
-    box->Name = name;
-    box->SetParent(parent);
-    box->Style = csOwnerDrawFixed;
-    box->ItemHeight = 16;
-    box->TabStop = true;
-    box->SetBounds(left, top, 97, 22);
-    for (int i = 1; i <= items; ++i) box->Items().Add(std::to_string(i));
-    return box;
-}
-
-TBevel* MakeLine(TDirChange* form, TControl* parent, const char* name, int left) {
-    auto* bevel = new TBevel(form);
+TBevel* MakeLine(TDirChange& form, TControl* parent, const char* name, int left) {
+    auto* bevel = new TBevel(&form);
     bevel->Name = name;
     bevel->SetParent(parent);
     bevel->Shape = bsLeftLine;
@@ -51,41 +18,17 @@ TBevel* MakeLine(TDirChange* form, TControl* parent, const char* name, int left)
     return bevel;
 }
 
-void DrawGroupItem(TControl* control, int index, const TRect& rect, const std::string* texts, int count) {
-    TCanvas& canvas = control->Canvas();
-    canvas.FillRect(rect);
-    if (index < 0 || index >= count) return;
-    canvas.TextOut(rect.Left + 2, rect.Top, IntToStr(index + 1) + " (" + texts[index + 1] + "]");
-}
-
 }  // namespace
 
 TDirChange::TDirChange(TComponent* AOwner) : TForm(AOwner) {
-    Name = "DirChange";
-    SetCaption("Hromadná záměna ..."_cp);
-    BorderStyle = bsDialog;
-    BorderIcons = biSystemMenu;
-    Position = poMainFormCenter;
-    SetClientSize(457, 385);
-    SetVisible(false);
+    SetUpDialog(*this, "DirChange", "Hromadná záměna ..."_cp, biSystemMenu, 457, 385);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    GroupBox1 = new TGroupBox(this);
-    GroupBox1->Name = "GroupBox1";
-    GroupBox1->SetParent(this);
-    GroupBox1->SetCaption(" Hromadná změna "_cp);
-    GroupBox1->SetBounds(8, 8, 441, 337);
-
-    Button1 = new TButton(this);
-    Button1->Name = "Button1";
-    Button1->SetParent(this);
-    Button1->SetCaption("OK");
-    Button1->ModalResult = mrOk;
-    Button1->TabStop = true;
-    Button1->SetBounds(191, 352, 75, 25);
+    GroupBox1 = MakeGroupBox(*this, " Hromadná změna "_cp, 8, 8, 441, 337);
+    Button1 = MakeOkButton(*this, 191, 352);
 
     // Left column: the picture folder.
-    CheckBox1 = MakeSwitch(this, GroupBox1, "CheckBox1", "Změna cesty k obrázkům"_cp, 12, 190);
+    CheckBox1 = MakeCheckBox(*this, GroupBox1, "CheckBox1", "Změna cesty k obrázkům"_cp, 12, 20, 190);
     DriveComboBox1 = new TDriveComboBox(this);
     DriveComboBox1->Name = "DriveComboBox1";
     DriveComboBox1->SetParent(GroupBox1);
@@ -96,31 +39,27 @@ TDirChange::TDirChange(TComponent* AOwner) : TForm(AOwner) {
     DirectoryListBox1->SetParent(GroupBox1);
     DirectoryListBox1->TabStop = true;
     DirectoryListBox1->SetBounds(12, 72, 190, 222);
-    Edit1 = new TEdit(this);
-    Edit1->Name = "Edit1";
-    Edit1->SetParent(GroupBox1);
-    Edit1->TabStop = true;
-    Edit1->SetBounds(12, 302, 190, 21);
+    Edit1 = MakeEdit(*this, GroupBox1, "Edit1", 12, 302, 190);
     DriveComboBox1->OnChange = [this](TObject* s) { DriveComboBox1Change(s); };
     DirectoryListBox1->OnChange = [this](TObject* s) { DirectoryListBox1Change(s); };
 
-    Bevel1 = MakeLine(this, GroupBox1, "Bevel1", 212);
+    Bevel1 = MakeLine(*this, GroupBox1, "Bevel1", 212);
 
     // Middle column: the margin group.
-    CheckBox2 = MakeSwitch(this, GroupBox1, "CheckBox2", "Změna marže"_cp, 222, 100);
-    Label1 = MakeLabel(this, GroupBox1, "Label1", "Aktuální :"_cp, 222, 52);
-    ComboBox1 = MakePicker(this, GroupBox1, "ComboBox1", 10, 222, 68);
-    Label2 = MakeLabel(this, GroupBox1, "Label2", "Nová :"_cp, 222, 100);
-    ComboBox2 = MakePicker(this, GroupBox1, "ComboBox2", 10, 222, 116);
+    CheckBox2 = MakeCheckBox(*this, GroupBox1, "CheckBox2", "Změna marže"_cp, 222, 20, 100);
+    Label1 = MakeLabel(*this, GroupBox1, "Label1", "Aktuální :"_cp, 222, 52);
+    ComboBox1 = MakeGroupPicker(*this, GroupBox1, "ComboBox1", 10, 222, 68, 97);
+    Label2 = MakeLabel(*this, GroupBox1, "Label2", "Nová :"_cp, 222, 100);
+    ComboBox2 = MakeGroupPicker(*this, GroupBox1, "ComboBox2", 10, 222, 116, 97);
 
-    Bevel2 = MakeLine(this, GroupBox1, "Bevel2", 326);
+    Bevel2 = MakeLine(*this, GroupBox1, "Bevel2", 326);
 
     // Right column: the promotion group.
-    CheckBox3 = MakeSwitch(this, GroupBox1, "CheckBox3", "Změna akce"_cp, 334, 100);
-    Label3 = MakeLabel(this, GroupBox1, "Label3", "Aktuální :"_cp, 334, 52);
-    ComboBox3 = MakePicker(this, GroupBox1, "ComboBox3", 5, 334, 68);
-    Label4 = MakeLabel(this, GroupBox1, "Label4", "Nová :"_cp, 334, 100);
-    ComboBox4 = MakePicker(this, GroupBox1, "ComboBox4", 5, 334, 116);
+    CheckBox3 = MakeCheckBox(*this, GroupBox1, "CheckBox3", "Změna akce"_cp, 334, 20, 100);
+    Label3 = MakeLabel(*this, GroupBox1, "Label3", "Aktuální :"_cp, 334, 52);
+    ComboBox3 = MakeGroupPicker(*this, GroupBox1, "ComboBox3", 5, 334, 68, 97);
+    Label4 = MakeLabel(*this, GroupBox1, "Label4", "Nová :"_cp, 334, 100);
+    ComboBox4 = MakeGroupPicker(*this, GroupBox1, "ComboBox4", 5, 334, 116, 97);
 
     for (TComboBox* box : {ComboBox1, ComboBox2})
         box->OnDrawItem = [this](TControl* c, int i, TRect r, TOwnerDrawState st) { ComboBox1DrawItem(c, i, r, st); };

@@ -1,5 +1,7 @@
 #include "dialogs/tax_form.h"
 
+#include "dialogs/form_parts.h"
+
 #include "platform/runtime/convert.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
@@ -16,48 +18,20 @@ bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/'; }
 }  // namespace
 
 TTaxForm::TTaxForm(TComponent* AOwner) : TForm(AOwner) {
-    Name = "TaxForm";
-    SetCaption("Sazba ..."_cp);
-    BorderStyle = bsDialog;
-    BorderIcons = 0;
-    Position = poMainFormCenter;
-    SetClientSize(439, 201);
-    SetVisible(false);
+    SetUpDialog(*this, "TaxForm", "Sazba ..."_cp, 0, 439, 201);
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 
-    Button1 = new TButton(this);
-    Button1->Name = "Button1";
-    Button1->SetParent(this);
-    Button1->SetCaption("OK");
-    Button1->ModalResult = mrOk;
-    Button1->TabStop = true;
-    Button1->SetBounds(182, 168, 75, 25);
-
-    GroupBox1 = new TGroupBox(this);
-    GroupBox1->Name = "GroupBox1";
-    GroupBox1->SetParent(this);
-    GroupBox1->SetCaption(" Koeficienty pro přepočet koncové ceny "_cp);
-    GroupBox1->SetBounds(8, 8, 423, 153);
-
+    Button1 = MakeOkButton(*this, 182, 168);
+    GroupBox1 = MakeGroupBox(*this, " Koeficienty pro přepočet koncové ceny "_cp, 8, 8, 423, 153);
     TLabel** labels[10] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10};
     TEdit** edits[10] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10};
     for (int i = 0; i < 10; ++i) {
-        const int column = i / 5, line = i % 5;
-        TLabel* label = *labels[i] = new TLabel(this);
-        label->Name = "Label" + std::to_string(i + 1);
-        label->SetParent(GroupBox1);
-        label->SetCaption("Koeficiet " + std::to_string(i + 1) + " :");
-        label->SetLeft(16 + column * 208);
-        label->SetTop(28 + line * 24);
+        const int left = 16 + i / 5 * 208, top = 28 + i % 5 * 24;
+        *labels[i] = MakeLabel(*this, GroupBox1, "Label" + IntToStr(i + 1), "Koeficiet " + IntToStr(i + 1) + " :", left, top);
     }
     // Created in tab order: the left column, then the right one.
     for (int i = 0; i < 10; ++i) {
-        const int column = i / 5, line = i % 5;
-        TEdit* edit = *edits[i] = new TEdit(this);
-        edit->Name = "Edit" + std::to_string(i + 1);
-        edit->SetParent(GroupBox1);
-        edit->TabStop = true;
-        edit->SetBounds(96 + column * 208, 24 + line * 24, 105, 21);
+        TEdit* edit = *edits[i] = MakeEdit(*this, GroupBox1, "Edit" + IntToStr(i + 1), 96 + i / 5 * 208, 24 + i % 5 * 24, 105);
         edit->SetText("*1");
         edit->OnChange = [this](TObject* s) { Edit1Change(s); };
         edit->OnExit = [this](TObject* s) { Edit1Exit(s); };

@@ -3,18 +3,10 @@
 #include <vector>
 
 #include "dialogs/bulk_change.h"
+#include "dialogs/tests/test_rows.h"
 #include "platform/runtime/errors.h"
 
 namespace {
-
-TPriceItem Row(std::string margin, std::string promotion, std::string picture = "") {
-    TPriceItem item{};
-    item.Sheet = 1;
-    item.MarginGroup = margin;
-    item.PromotionGroup = promotion;
-    item.Picture = picture;
-    return item;
-}
 
 TPriceItem Separator() {
     TPriceItem item = Row("0", "0");

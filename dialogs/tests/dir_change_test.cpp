@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/dir_change.h"
+#include "dialogs/tests/test_rows.h"
 #include "platform/controls/scripted.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/paths.h"
@@ -15,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TPriceItem Row(std::string margin, std::string promotion, std::string picture = "") {
-    TPriceItem item{};
-    item.Sheet = 1;
-    item.MarginGroup = margin;
-    item.PromotionGroup = promotion;
-    item.Picture = picture;
-    return item;
-}
 
 class DirChangeTest : public testing::Test {
 protected:
