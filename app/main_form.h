@@ -108,6 +108,10 @@ public:
     void About1Click(TObject* Sender);
     void Gorvinnet1Click(TObject* Sender);
 
+    // The two export commands, "Jako stránku ..." and "Jako text ..." (export/).
+    void HTML1Click(TObject* Sender);
+    void Componentlist1Click(TObject* Sender);
+
 private:
     // Each area binds the events of its handlers to the components here.
     void BindSheetGridEvents();
