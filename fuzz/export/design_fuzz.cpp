@@ -1,14 +1,20 @@
 // The design package reader on arbitrary bytes: the record, the walk of the attached files, their
 // extraction and the preview's decoding. Byte 0 chooses whether a zero design record comes first
-// (so the input describes the attached files) or the input is the whole package.
+// (so the input describes the attached files) or the input is the whole package. With bit 2 of
+// byte 0 the input instead fills the record from its item block on (templates, colours, limits),
+// and the templates are expanded for a small workbook.
 #include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "export/design_reader.h"
+#include "export/expand.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +30,58 @@ fs::path Work() {
     return dir;
 }
 
+void ExpandTemplates(const uint8_t* data, size_t size) {
+    auto design = std::make_unique<TDesignRecord>();
+    const size_t at = offsetof(TDesignRecord, ItemBlock);
+    std::memcpy(reinterpret_cast<char*>(design.get()) + at, data, std::min(size, sizeof(TDesignRecord) - at));
+    auto settings = std::make_unique<TSettings>();
+    settings->ExportCurrency = "CZK";
+    TCoefficientTable table;
+    table[1].Op = '*';
+    table[1].Value = 1.5L;
+    table[2].Op = '/';
+    std::vector<TPriceItem> items(3);
+    const char* prices[] = {"10", "-5", "x"};
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].Sheet = 1;
+        items[i].Product = "p$1";
+        items[i].Price = prices[i];
+        items[i].MarginGroup = std::to_string(i + 1);
+        items[i].PromotionGroup = std::to_string(i * 3);
+    }
+    std::vector<int> rows{0, 1, 2, 7};
+    std::vector<std::string> sheets{"Sheet"};
+    TExportState state;
+    TExportDialogFields dialog;
+    TExpandContext context;
+    context.State = &state;
+    context.PriceItems = items;
+    context.RowList = rows;
+    context.SheetNames = sheets;
+    context.Dialog = &dialog;
+    context.Settings = settings.get();
+    context.Design = design.get();
+    context.Coefficients = &table;
+    for (state.ListIndex = -1; state.ListIndex <= 4; ++state.ListIndex)
+        for (state.PageNumber = 0; state.PageNumber <= 2; ++state.PageNumber) {
+            for (const ShortString& line : design->ItemBlock) {
+                try {
+                    std::string out = ExpandPlaceholders(context, line.str());
+                    if (out.size() > 1000000) std::abort();
+                } catch (const Exception&) {
+                }
+            }
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    if (data[0] & 2) {
+        ExpandTemplates(data + 1, size - 1);
+        return 0;
+    }
     const fs::path package = Work() / "p.dp2";
     const fs::path out = Work() / "out";
     {
