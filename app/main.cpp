@@ -1,0 +1,11 @@
+// The process entry: the Qt backend, the regional settings, then the main block.
+#include "app/main_block.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/runtime/regional.h"
+
+int main(int argc, char** argv) {
+    QtBackend backend(argc, argv);
+    LoadRegionalSettings();
+    MainBlock();
+    return 0;
+}
