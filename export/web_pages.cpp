@@ -220,7 +220,7 @@ void WriteWebCatalogue(const TWebExportJob& job, TExportState& state, std::vecto
 void StoreExportText(TSettings& settings, const std::string& text) {
     for (std::size_t k = 0; k < 100; ++k) {
         const std::size_t at = k * 255;
-        settings.ExportText[k].assign(at < text.size() ? std::string_view(text).substr(at, 255) : std::string_view());
+        settings.ExportText[k].assign(std::string_view(text).substr(std::min(at, text.size()), 255));
     }
 }
 
