@@ -158,17 +158,25 @@ int TMetricCanvas::MeasureText(const std::string& text) {
 int TMetricCanvas::LineHeight() { return Font.PixelHeight() + 2; }
 
 void TRecordingCanvas::PaintRect(const TRect& r, TColor color) {
-    Op op{Op::Fill, r, color};
+    Op op;
+    op.kind = Op::Fill;
+    op.rect = r;
+    op.color = color;
     Ops.push_back(op);
 }
 
 void TRecordingCanvas::PaintLine(int x1, int y1, int x2, int y2, TColor color, int) {
-    Op op{Op::Line, Rect(x1, y1, x2, y2), color};
+    Op op;
+    op.kind = Op::Line;
+    op.rect = Rect(x1, y1, x2, y2);
+    op.color = color;
     Ops.push_back(op);
 }
 
 void TRecordingCanvas::PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) {
-    Op op{Op::Text, TRect{}, Font.Color};
+    Op op;
+    op.kind = Op::Text;
+    op.color = Font.Color;
     op.x = x;
     op.y = y;
     op.text = text;
@@ -179,7 +187,9 @@ void TRecordingCanvas::PaintText(int x, int y, const std::string& text, const TR
 }
 
 void TRecordingCanvas::PaintFocusRect(const TRect& r) {
-    Op op{Op::Focus, r, 0};
+    Op op;
+    op.kind = Op::Focus;
+    op.rect = r;
     Ops.push_back(op);
 }
 

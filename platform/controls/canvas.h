@@ -93,7 +93,7 @@ public:
 class TRecordingCanvas : public TMetricCanvas {
 public:
     struct Op {
-        enum Kind { Fill, Line, Text, Focus } kind;
+        enum Kind { Fill, Line, Text, Focus } kind = Fill;
         TRect rect;         // Fill, Focus; Line: (x1, y1, x2, y2)
         TColor color = 0;   // Fill: brush colour; Text: font colour; Line: pen colour
         int x = 0, y = 0;   // Text: top-left corner

@@ -18,6 +18,7 @@ public:
     const TStrings& Items() const { return FItems; }
     int ItemIndex() const { return FItemIndex; }
     std::string ItemPath(int i) const;  // full path of item i
+    int AncestorCount() const { return FAncestors; }  // items 0..AncestorCount()-1 lead to Directory
     int BorderInset() const override { return 2; }
     TNotifyEvent OnChange;
 

@@ -28,7 +28,8 @@ bool TLineEditor::InsertText(const std::string& s) {
         if (static_cast<int>(add.size()) > room) add.resize(room);
     }
     if (add.empty() && SelLength == 0) return false;
-    Text.replace(SelStart, SelLength, add);
+    Text.erase(static_cast<std::size_t>(SelStart), static_cast<std::size_t>(SelLength));
+    Text.insert(static_cast<std::size_t>(SelStart), add);
     SelStart += static_cast<int>(add.size());
     SelLength = 0;
     return true;

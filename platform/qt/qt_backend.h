@@ -1,0 +1,45 @@
+// The Qt 6 backend: real windows for the controls, the user's input fed back into them,
+// Qt's message boxes and file dialogs, and Qt WebEngine for the web browser.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/controls/forms.h"
+
+class QApplication;
+class QWidget;
+class QtFormBinding;
+
+class QtBackend : public TPlatform {
+public:
+    // Prepares WebEngine (before the QApplication exists) and creates the QApplication unless
+    // one exists. Installs itself as the application's platform.
+    QtBackend(int& argc, char** argv);
+    ~QtBackend() override;
+
+    // The widgets of a form, built at its first showing (or now).
+    void Attach(TForm& form);
+    QWidget* WindowOf(TForm& form);       // the top-level window
+    QWidget* WidgetOf(TControl& control);  // the control's widget, nullptr when not built
+
+    void RunMessageLoop() override;
+    void RunModalLoop(TForm& form, const std::function<bool()>& finished) override;
+    TModalResult ShowMessageBox(const TMessageBox& box) override;
+    bool RunFileDialog(TFileDialogRequest& request) override;
+    void Popup(TPopupMenu& menu, int x, int y) override;
+    void FormShowing(TForm& form) override;
+    void ProcessMessages() override;
+    TPoint ScreenSize() override;
+    int TextWidth(const TFont& font, const std::string& text) override;
+    int LineHeight(const TFont& font) override;
+
+    void FormGone(TForm& form);  // a bound form is being destroyed
+
+private:
+    std::unique_ptr<QApplication> FOwnApp;
+    std::map<TForm*, std::unique_ptr<QtFormBinding>> FForms;
+    std::vector<std::unique_ptr<QtFormBinding>> FGone;
+    TPlatform* FPrevious = nullptr;
+};

@@ -1,0 +1,74 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/runtime/text.h"
+
+QString ToQ(const std::string& cp1250) { return QString::fromUtf8(Cp1250ToUtf8(cp1250)); }
+
+std::string FromQ(const QString& s) { return Utf8ToCp1250(s.toUtf8().toStdString()); }
+
+QColor ToQColor(TColor c) {
+    TColor rgb = ColorToRGB(c);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+QFont ToQFont(const TFont& f) {
+    QFont q;
+    // The Windows UI faces are not on this system; their metric-compatible stand-ins are.
+    if (f.Name == "MS Sans Serif" || f.Name == "Tahoma" || f.Name == "Verdana") q.setFamily("DejaVu Sans");
+    else if (f.Name == "Arial") q.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+    else if (f.Name == "Times New Roman") q.setFamilies({"Liberation Serif", "DejaVu Serif"});
+    else if (f.Name == "Courier New") q.setFamilies({"Liberation Mono", "DejaVu Sans Mono"});
+    else q.setFamily(ToQ(f.Name));
+    q.setPixelSize(std::max(1, f.PixelHeight()));
+    q.setBold(f.Style & fsBold);
+    q.setItalic(f.Style & fsItalic);
+    q.setUnderline(f.Style & fsUnderline);
+    q.setStrikeOut(f.Style & fsStrikeOut);
+    return q;
+}
+
+void QtCanvas::PaintRect(const TRect& r, TColor color) {
+    if (r.IsEmpty()) return;
+    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
+}
+
+void QtCanvas::PaintLine(int x1, int y1, int x2, int y2, TColor color, int width) {
+    FPainter.save();
+    FPainter.setPen(QPen(ToQColor(color), width));
+    FPainter.drawLine(x1, y1, x2, y2);
+    FPainter.restore();
+}
+
+void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) {
+    FPainter.save();
+    if (clip) FPainter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
+    QFont f = ToQFont(Font);
+    FPainter.setFont(f);
+    FPainter.setPen(ToQColor(Font.Color));
+    QFontMetrics fm(f);
+    const QString q = ToQ(text);
+    FPainter.drawText(x, y + fm.ascent(), q);
+    if (underline >= 0 && underline < q.size()) {
+        int ux = x + fm.horizontalAdvance(q.left(underline));
+        int uw = fm.horizontalAdvance(q.mid(underline, 1));
+        int uy = y + fm.ascent() + 1;
+        FPainter.drawLine(ux, uy, ux + uw - 1, uy);
+    }
+    FPainter.restore();
+}
+
+void QtCanvas::PaintFocusRect(const TRect& r) {
+    FPainter.save();
+    QPen pen(Qt::black, 1, Qt::DotLine);
+    FPainter.setPen(pen);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    FPainter.restore();
+}
+
+int QtCanvas::MeasureText(const std::string& text) { return QFontMetrics(ToQFont(Font)).horizontalAdvance(ToQ(text)); }
+
+int QtCanvas::LineHeight() { return QFontMetrics(ToQFont(Font)).height(); }

@@ -1,0 +1,30 @@
+// A TCanvas on a QPainter, and the conversions at the Qt edge.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "platform/controls/canvas.h"
+
+class QPainter;
+
+// Code page 1250 <-> QString.
+QString ToQ(const std::string& cp1250);
+std::string FromQ(const QString& s);
+QColor ToQColor(TColor c);
+QFont ToQFont(const TFont& f);
+
+class QtCanvas : public TCanvas {
+public:
+    explicit QtCanvas(QPainter& painter) : FPainter(painter) {}
+    void PaintRect(const TRect& r, TColor color) override;
+    void PaintLine(int x1, int y1, int x2, int y2, TColor color, int width) override;
+    void PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) override;
+    void PaintFocusRect(const TRect& r) override;
+    int MeasureText(const std::string& text) override;
+    int LineHeight() override;
+
+private:
+    QPainter& FPainter;
+};

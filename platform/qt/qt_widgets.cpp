@@ -1,0 +1,793 @@
+#include "platform/qt/qt_widgets.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <qdrawutil.h>
+
+#include "platform/qt/qt_canvas.h"
+
+// ---- input helpers
+
+WORD VirtualKey(int k) {
+    switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<WORD>(112 + (k - Qt::Key_F1));
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return static_cast<WORD>(k);
+    return 0;
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+namespace {
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+    switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+void TypeText(TControl& c, const QString& text) {
+    for (QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u < 32 && u != 8 && u != 13 && u != 27) continue;
+        if (u == 127) continue;
+        std::string cp = FromQ(QString(ch));
+        if (!cp.empty()) c.UserKeyPress(cp[0]);
+    }
+}
+
+void FocusFromWidget(TControl& c) {
+    if (!c.Focused() && c.CanFocus()) c.UserFocus();
+}
+
+}  // namespace
+
+bool RouteKeyPress(TControl& c, QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const WORD vk = VirtualKey(e->key());
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        if (vk) c.UserKeyDown(vk, ShiftOf(mods));
+        return false;
+    }
+    if (vk) c.UserKeyDown(vk, ShiftOf(mods));
+    TypeText(c, e->text());
+    return true;
+}
+
+void RouteKeyRelease(TControl& c, QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    const WORD vk = VirtualKey(e->key());
+    if (vk) c.UserKeyUp(vk, ShiftOf(e->modifiers()));
+}
+
+void ApplyEditor(QLineEdit* le, const TLineEditor& ed) {
+    const QString t = ToQ(ed.Text);
+    if (le->text() != t) le->setText(t);
+    if (ed.SelLength > 0) le->setSelection(ed.SelStart, ed.SelLength);
+    else le->setCursorPosition(ed.SelStart);
+}
+
+void ApplyFontAndColor(QWidget* w, TControl& c, bool fill) {
+    w->setFont(ToQFont(c.Font()));
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, ToQColor(c.Font().Color));
+    p.setColor(QPalette::Text, ToQColor(c.Font().Color));
+    p.setColor(QPalette::ButtonText, ToQColor(c.Font().Color));
+    if (fill) {
+        p.setColor(QPalette::Window, ToQColor(c.Color()));
+        p.setColor(QPalette::Base, ToQColor(c.Color()));
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(fill);
+}
+
+// ---- KForm
+
+KForm::KForm(TForm& form) : QWidget(nullptr), Form(form) {
+    Client = new QWidget(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+int KForm::MenuHeight() const { return MenuBar && Form.Menu() ? MenuBar->sizeHint().height() : 0; }
+
+void KForm::PlaceWindow() {
+    Syncing = true;
+    const int mh = MenuHeight();
+    const TRect c = Form.ClientRect();
+    if (MenuBar) {
+        MenuBar->setVisible(Form.Menu() != nullptr);
+        MenuBar->setGeometry(0, 0, c.Width(), mh);
+    }
+    Client->setGeometry(0, mh, c.Width(), c.Height());
+    if (Form.BorderStyle == bsSizeable || Form.BorderStyle == bsSizeToolWin) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(c.Width(), c.Height() + mh);
+    } else {
+        setFixedSize(c.Width(), c.Height() + mh);
+    }
+    const QPoint at(Form.Left(), Form.Top());
+    if (pos() != at) move(at);
+    Syncing = false;
+}
+
+void KForm::SyncFromControl() {
+    setWindowTitle(ToQ(Form.Caption()));
+    ApplyFontAndColor(Client, Form, true);
+    Qt::WindowFlags f = Qt::Window;
+    switch (Form.BorderStyle) {
+    case bsNone: f = Qt::Window | Qt::FramelessWindowHint; break;
+    case bsDialog:
+    case bsSingle: f = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
+    case bsToolWindow:
+    case bsSizeToolWin: f = Qt::Tool; break;
+    default: break;
+    }
+    if (Form.BorderStyle != bsNone && !(Form.BorderIcons & biSystemMenu))
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    else if (Form.BorderStyle == bsSizeable)
+        f |= Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    if (Form.FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+    if (windowFlags() != f) {
+        const bool shown = isVisible();
+        setWindowFlags(f);
+        if (shown) show();
+    }
+}
+
+void KForm::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Form.UserClose();
+}
+
+void KForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (Syncing) return;
+    const int mh = MenuHeight();
+    const int w = width(), h = std::max(0, height() - mh);
+    if (MenuBar) MenuBar->setGeometry(0, 0, w, mh);
+    Client->setGeometry(0, mh, w, h);
+    if (w != Form.ClientWidth() || h != Form.ClientHeight()) {
+        Syncing = true;
+        Form.UserResize(w, h);
+        Syncing = false;
+    }
+}
+
+void KForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (Syncing) return;
+    if (pos() != QPoint(Form.Left(), Form.Top())) {
+        Syncing = true;
+        Form.UserMove(pos().x(), pos().y());
+        Syncing = false;
+    }
+}
+
+// ---- KGrid
+
+KGrid::KGrid(TStringGrid& grid, QWidget* parent) : QWidget(parent), Grid(grid) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    VBar = new QScrollBar(Qt::Vertical, this);
+    HBar = new QScrollBar(Qt::Horizontal, this);
+    VBar->setFocusPolicy(Qt::NoFocus);
+    HBar->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { Grid.UserScroll(v, Grid.LeftCol()); });
+    QObject::connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { Grid.UserScroll(Grid.TopRow(), v); });
+    struct CellEditor : QLineEdit {
+        TStringGrid& G;
+        CellEditor(TStringGrid& g, QWidget* p) : QLineEdit(p), G(g) {
+            setFrame(false);
+            QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+                G.UserEditorSelect(cursorPosition(), 0);
+                G.UserEditorText(FromQ(t));
+            });
+        }
+        void SyncCaret() {
+            int start = hasSelectedText() ? selectionStart() : cursorPosition();
+            G.UserEditorSelect(start, hasSelectedText() ? static_cast<int>(selectedText().size()) : 0);
+        }
+        void keyPressEvent(QKeyEvent* e) override {
+            SyncCaret();
+            if (!RouteKeyPress(G, e)) QLineEdit::keyPressEvent(e);
+        }
+        void keyReleaseEvent(QKeyEvent* e) override { RouteKeyRelease(G, e); }
+        void inputMethodEvent(QInputMethodEvent* e) override {
+            SyncCaret();
+            TypeText(G, e->commitString());
+            e->accept();
+        }
+        void focusInEvent(QFocusEvent* e) override {
+            QLineEdit::focusInEvent(e);
+            FocusFromWidget(G);
+        }
+    };
+    Editor = new CellEditor(grid, this);
+    Editor->hide();
+}
+
+void KGrid::SyncFromControl() {
+    const int b = Grid.BorderInset();
+    const TRect client = Grid.ClientRect();
+    const bool v = Grid.VertScrollBarVisible(), h = Grid.HorzScrollBarVisible();
+    VBar->blockSignals(true);
+    VBar->setGeometry(b + client.Right, b, TStringGrid::ScrollBarSize, client.Bottom);
+    VBar->setRange(Grid.FixedRows(), Grid.MaxTopRow());
+    VBar->setPageStep(std::max(1, Grid.VisibleRowCount()));
+    VBar->setValue(Grid.TopRow());
+    VBar->setVisible(v);
+    VBar->blockSignals(false);
+    HBar->blockSignals(true);
+    HBar->setGeometry(b, b + client.Bottom, client.Right, TStringGrid::ScrollBarSize);
+    HBar->setRange(Grid.FixedCols(), Grid.MaxLeftCol());
+    HBar->setPageStep(std::max(1, Grid.VisibleColCount()));
+    HBar->setValue(Grid.LeftCol());
+    HBar->setVisible(h);
+    HBar->blockSignals(false);
+    const TRect r = Grid.EditorRect();
+    if (Grid.EditorOpen() && !r.IsEmpty()) {
+        Editor->setFont(ToQFont(Grid.Font()));
+        Editor->setGeometry(b + r.Left, b + r.Top, r.Width(), r.Height());
+        ApplyEditor(Editor, Grid.Editor());
+        if (!Editor->isVisible()) Editor->show();
+        if (Grid.Focused() && window()->isVisible() && !Editor->hasFocus()) Editor->setFocus(Qt::OtherFocusReason);
+    } else if (Editor->isVisible()) {
+        const bool had = Editor->hasFocus();
+        Editor->hide();
+        if (had) setFocus(Qt::OtherFocusReason);
+    }
+    update();
+}
+
+void KGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int b = Grid.BorderInset();
+    const QRect all = rect();
+    qDrawShadePanel(&p, all, palette(), true, b);
+    if (b >= 2) {
+        p.setPen(ToQColor(clBtnShadow));
+        p.drawLine(0, 0, all.width() - 1, 0);
+        p.drawLine(0, 0, 0, all.height() - 1);
+        p.setPen(Qt::black);
+        p.drawLine(1, 1, all.width() - 2, 1);
+        p.drawLine(1, 1, 1, all.height() - 2);
+    }
+    const TRect c = Grid.ClientRect();
+    // The corner between the scroll bars.
+    p.fillRect(QRect(b, b, all.width() - 2 * b, all.height() - 2 * b).adjusted(c.Right, c.Bottom, 0, 0),
+               ToQColor(clBtnFace));
+    p.translate(b, b);
+    p.setClipRect(QRect(0, 0, c.Width(), c.Height()));
+    QtCanvas canvas(p);
+    Grid.Paint(canvas);
+}
+
+void KGrid::mousePressEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const int inset = Grid.BorderInset();
+    const QPoint at = e->position().toPoint();
+    Grid.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
+}
+
+void KGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const int inset = Grid.BorderInset();
+    const QPoint at = e->position().toPoint();
+    Grid.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()) | ssDouble, at.x() - inset, at.y() - inset);
+}
+
+void KGrid::mouseMoveEvent(QMouseEvent* e) {
+    const int inset = Grid.BorderInset();
+    const QPoint at = e->position().toPoint();
+    Grid.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
+}
+
+void KGrid::mouseReleaseEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const int inset = Grid.BorderInset();
+    const QPoint at = e->position().toPoint();
+    Grid.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
+}
+
+void KGrid::wheelEvent(QWheelEvent* e) {
+    const int steps = -e->angleDelta().y() / 120;
+    if (steps) Grid.UserWheel(steps);
+}
+
+void KGrid::keyPressEvent(QKeyEvent* e) { RouteKeyPress(Grid, e); }
+void KGrid::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Grid, e); }
+
+void KGrid::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    FocusFromWidget(Grid);
+}
+
+// ---- KEdit
+
+KEdit::KEdit(TEdit& edit, QWidget* parent) : QLineEdit(parent), Edit(edit) {
+    QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Edit.UserSelect(cursorPosition(), 0);
+        Edit.UserEditText(FromQ(t));
+    });
+}
+
+void KEdit::SyncFromControl() {
+    ApplyFontAndColor(this, Edit, false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(Edit.Color()));
+    setPalette(p);
+    setFrame(Edit.BorderStyle);
+    setReadOnly(Edit.ReadOnly);
+    if (Edit.MaxLength() > 0) setMaxLength(Edit.MaxLength());
+    ApplyEditor(this, Edit.Editor());
+}
+
+void KEdit::keyPressEvent(QKeyEvent* e) {
+    Edit.UserSelect(hasSelectedText() ? selectionStart() : cursorPosition(),
+                    hasSelectedText() ? static_cast<int>(selectedText().size()) : 0);
+    if (!RouteKeyPress(Edit, e)) QLineEdit::keyPressEvent(e);
+}
+
+void KEdit::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Edit, e); }
+
+void KEdit::inputMethodEvent(QInputMethodEvent* e) {
+    Edit.UserSelect(hasSelectedText() ? selectionStart() : cursorPosition(),
+                    hasSelectedText() ? static_cast<int>(selectedText().size()) : 0);
+    TypeText(Edit, e->commitString());
+    e->accept();
+}
+
+void KEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    FocusFromWidget(Edit);
+}
+
+// ---- KMemo
+
+KMemo::KMemo(TMemo& memo, QWidget* parent) : QTextEdit(parent), Memo(memo) {
+    setAcceptRichText(false);
+    QObject::connect(this, &QTextEdit::textChanged, this, [this] {
+        QString t = toPlainText();
+        t.replace("\n", "\r\n");
+        std::string s = FromQ(t);
+        if (s != Memo.Text()) Memo.UserEditText(s);
+    });
+}
+
+void KMemo::SyncFromControl() {
+    ApplyFontAndColor(this, Memo, false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ToQColor(Memo.Color()));
+    setPalette(p);
+    setFrameShape(Memo.BorderStyle ? QFrame::StyledPanel : QFrame::NoFrame);
+    setReadOnly(Memo.ReadOnly);
+    setLineWrapMode(Memo.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    setVerticalScrollBarPolicy((Memo.ScrollBars == ssVertical || Memo.ScrollBars == ssBoth) ? Qt::ScrollBarAlwaysOn
+                                                                                             : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((Memo.ScrollBars == ssHorizontal || Memo.ScrollBars == ssBoth) ? Qt::ScrollBarAlwaysOn
+                                                                                                : Qt::ScrollBarAlwaysOff);
+    QString t = ToQ(Memo.Text());
+    t.replace("\r\n", "\n");
+    if (toPlainText() != t) {
+        blockSignals(true);
+        setPlainText(t);
+        blockSignals(false);
+    }
+    QTextOption o = document()->defaultTextOption();
+    Qt::Alignment a = Memo.Alignment == taCenter ? Qt::AlignHCenter : Memo.Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    if (o.alignment() != a) {
+        o.setAlignment(a);
+        document()->setDefaultTextOption(o);
+    }
+}
+
+void KMemo::focusInEvent(QFocusEvent* e) {
+    QTextEdit::focusInEvent(e);
+    FocusFromWidget(Memo);
+}
+
+// ---- KButton
+
+KButton::KButton(TButton& button, QWidget* parent) : QPushButton(parent), Button(button) {
+    setAutoDefault(false);
+    QObject::connect(this, &QPushButton::clicked, this, [this] { Button.UserClick(); });
+}
+
+void KButton::SyncFromControl() {
+    ApplyFontAndColor(this, Button, false);
+    setText(ToQ(Button.Caption()));
+    if (auto* b = dynamic_cast<TBitBtn*>(&Button)) {
+        if (b->Kind() == bkOK || b->Kind() == bkYes) setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+        else if (b->Kind() == bkCancel || b->Kind() == bkNo) setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    }
+}
+
+void KButton::keyPressEvent(QKeyEvent* e) {
+    if (!RouteKeyPress(Button, e)) QPushButton::keyPressEvent(e);
+}
+void KButton::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Button, e); }
+
+void KButton::focusInEvent(QFocusEvent* e) {
+    QPushButton::focusInEvent(e);
+    FocusFromWidget(Button);
+}
+
+// ---- KCheckBox
+
+KCheckBox::KCheckBox(TCheckBox& box, QWidget* parent) : QCheckBox(parent), Box(box) {
+    QObject::connect(this, &QCheckBox::clicked, this, [this] { Box.UserClick(); });
+}
+
+void KCheckBox::SyncFromControl() {
+    ApplyFontAndColor(this, Box, false);
+    setText(ToQ(Box.Caption()));
+    setLayoutDirection(Box.Alignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    blockSignals(true);
+    setChecked(Box.Checked());
+    blockSignals(false);
+}
+
+void KCheckBox::focusInEvent(QFocusEvent* e) {
+    QCheckBox::focusInEvent(e);
+    FocusFromWidget(Box);
+}
+
+// ---- KCombo
+
+namespace {
+
+class ItemPainter : public QStyledItemDelegate {
+public:
+    ItemPainter(TComboBox& c, QObject* parent) : QStyledItemDelegate(parent), Combo(c) {}
+    TComboBox& Combo;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+        QtCanvas canvas(*p);
+        TOwnerDrawState state = 0;
+        if (opt.state & QStyle::State_Selected) state |= odSelected;
+        if (opt.state & QStyle::State_HasFocus) state |= odFocused;
+        const QRect r = opt.rect;
+        Combo.DrawItem(canvas, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(opt, index);
+        s.setHeight(Combo.ItemHeight);
+        return s;
+    }
+};
+
+}  // namespace
+
+KCombo::KCombo(TComboBox& combo, QWidget* parent) : QComboBox(parent), Combo(combo) {
+    setItemDelegate(new ItemPainter(combo, this));
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        Combo.UserPick(i);
+        SyncFromControl();
+    });
+}
+
+void KCombo::SyncFromControl() {
+    ApplyFontAndColor(this, Combo, false);
+    bool same = count() == Combo.Items().Count();
+    for (int i = 0; same && i < count(); ++i) same = itemText(i) == ToQ(Combo.Items()[i]);
+    blockSignals(true);
+    if (!same) {
+        clear();
+        for (const std::string& s : Combo.Items().Items()) addItem(ToQ(s));
+    }
+    setMaxVisibleItems(std::max(1, Combo.DropDownCount));
+    setCurrentIndex(Combo.ItemIndex());
+    blockSignals(false);
+    if (Combo.DroppedDown() && !view()->isVisible() && isVisible()) showPopup();
+    update();
+}
+
+void KCombo::paintEvent(QPaintEvent* e) {
+    if (!Combo.OwnerDrawn() || !Combo.OnDrawItem) {
+        QComboBox::paintEvent(e);
+        return;
+    }
+    QStylePainter sp(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    sp.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    QtCanvas canvas(sp);
+    TOwnerDrawState state = odComboBoxEdit;
+    if (hasFocus()) state |= odSelected | odFocused;
+    Combo.DrawItem(canvas, Combo.ItemIndex(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+}
+
+void KCombo::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if (k == Qt::Key_F4 || k == Qt::Key_Space || ((e->modifiers() & Qt::AltModifier) && k == Qt::Key_Down)) {
+        QComboBox::keyPressEvent(e);
+        return;
+    }
+    RouteKeyPress(Combo, e);
+}
+
+void KCombo::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Combo, e); }
+
+void KCombo::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    FocusFromWidget(Combo);
+}
+
+// ---- KTabs
+
+KTabs::KTabs(TTabControl& tabs, QWidget* parent) : QWidget(parent), Tabs(tabs) {}
+
+void KTabs::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette pal = palette();
+    p.fillRect(rect(), ToQColor(Tabs.Color()));
+    if (Tabs.Style == tsTabs) {
+        const TRect d = Tabs.DisplayRect();
+        qDrawShadePanel(&p, QRect(d.Left - 2, d.Top - 2, d.Width() + 4, d.Height() + 4), pal, false, 2);
+    }
+    p.setFont(ToQFont(Tabs.Font()));
+    for (int i = 0; i < Tabs.Tabs().Count(); ++i) {
+        const TRect r = Tabs.TabRect(i);
+        const QRect q(r.Left, r.Top, r.Width(), r.Height());
+        const bool selected = i == Tabs.TabIndex();
+        if (Tabs.Style == tsTabs) {
+            QStyleOptionTab opt;
+            opt.initFrom(this);
+            opt.rect = q;
+            opt.text = ToQ(Tabs.Tabs()[i]);
+            opt.shape = QTabBar::RoundedNorth;
+            opt.position = Tabs.Tabs().Count() == 1 ? QStyleOptionTab::OnlyOneTab
+                           : i == 0                 ? QStyleOptionTab::Beginning
+                           : i == Tabs.Tabs().Count() - 1 ? QStyleOptionTab::End
+                                                          : QStyleOptionTab::Middle;
+            if (selected) opt.state |= QStyle::State_Selected;
+            style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
+        } else {
+            if (selected) {
+                p.fillRect(q, ToQColor(RGB(230, 228, 222)));
+                qDrawShadePanel(&p, q, pal, true, 1);
+            } else if (Tabs.Style == tsButtons) {
+                qDrawShadePanel(&p, q, pal, false, 1);
+            }
+            p.setPen(ToQColor(Tabs.Font().Color));
+            p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
+        }
+    }
+}
+
+void KTabs::mousePressEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const QPoint at = e->position().toPoint();
+    Tabs.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
+}
+
+void KTabs::mouseReleaseEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const QPoint at = e->position().toPoint();
+    Tabs.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
+}
+
+void KTabs::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    Tabs.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
+}
+
+// ---- KStatusBar
+
+KStatusBar::KStatusBar(TStatusBar& bar, QWidget* parent) : QWidget(parent), Bar(bar) {}
+
+void KStatusBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(Bar.Color()));
+    p.setFont(ToQFont(Bar.Font()));
+    p.setPen(ToQColor(Bar.Font().Color));
+    for (int i = 0; i < Bar.PanelCount(); ++i) {
+        const TRect r = Bar.PanelRect(i);
+        QRect q(r.Left, r.Top + 2, r.Width() - 2, r.Height() - 2);
+        qDrawShadePanel(&p, q, palette(), true, 1);
+        p.drawText(q.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQ(Bar.Panel(i).Text));
+    }
+}
+
+// ---- KLabel
+
+KLabel::KLabel(TLabel& label, QWidget* parent) : QLabel(parent), Label(label) {}
+
+void KLabel::SyncFromControl() {
+    ApplyFontAndColor(this, Label, !Label.Transparent);
+    setText(ToQ(StripHotkey(Label.Caption())));
+    Qt::Alignment a = Label.Alignment == taCenter ? Qt::AlignHCenter : Label.Alignment == taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+    a |= Label.Layout == tlCenter ? Qt::AlignVCenter : Label.Layout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+    setAlignment(a);
+    setWordWrap(Label.WordWrap);
+}
+
+void KLabel::mousePressEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (ButtonOf(e->button(), b)) Label.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+// ---- KPanel (panels and bevels)
+
+KPanel::KPanel(TControl& control, QWidget* parent) : QFrame(parent), Control(control) {
+    if (dynamic_cast<TBevel*>(&control)) setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KPanel::SyncFromControl() {
+    if (auto* p = dynamic_cast<TPanel*>(&Control)) {
+        ApplyFontAndColor(this, Control, true);
+        const TPanelBevel outer = p->BevelOuter, inner = p->BevelInner;
+        if (outer == bvNone && inner == bvNone) setFrameStyle(QFrame::NoFrame);
+        else {
+            const TPanelBevel b = outer != bvNone ? outer : inner;
+            setFrameStyle(QFrame::Panel | (b == bvLowered ? QFrame::Sunken : QFrame::Raised));
+            setLineWidth(p->BevelWidth);
+        }
+    } else if (auto* b = dynamic_cast<TBevel*>(&Control)) {
+        setAutoFillBackground(false);
+        const int shadow = b->Style == bsLowered ? QFrame::Sunken : QFrame::Raised;
+        switch (b->Shape) {
+        case bsTopLine:
+        case bsBottomLine: setFrameStyle(QFrame::HLine | shadow); break;
+        case bsLeftLine:
+        case bsRightLine: setFrameStyle(QFrame::VLine | shadow); break;
+        case bsSpacer: setFrameStyle(QFrame::NoFrame); break;
+        default: setFrameStyle(QFrame::Box | shadow); break;
+        }
+    }
+}
+
+void KPanel::mousePressEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (ButtonOf(e->button(), b)) Control.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void KPanel::mouseReleaseEvent(QMouseEvent* e) {
+    TMouseButton b;
+    if (ButtonOf(e->button(), b)) Control.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+// ---- KGroupBox, KImage, KGauge
+
+KGroupBox::KGroupBox(TGroupBox& box, QWidget* parent) : QGroupBox(parent), Box(box) {}
+
+void KGroupBox::SyncFromControl() {
+    ApplyFontAndColor(this, Box, false);
+    setTitle(ToQ(Box.Caption()));
+}
+
+KImage::KImage(TImage& image, QWidget* parent) : QLabel(parent), Image(image) {}
+
+void KImage::SyncFromControl() {
+    if (!Image.HasPicture()) {
+        setPixmap(QPixmap());
+        return;
+    }
+    QImage img(Image.Pixels().data(), Image.PictureWidth(), Image.PictureHeight(), Image.PictureWidth() * 3,
+               QImage::Format_RGB888);
+    QPixmap pm = QPixmap::fromImage(img.copy());
+    setScaledContents(Image.Stretch && !Image.Proportional);
+    if (Image.Stretch && Image.Proportional) pm = pm.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    setAlignment(Image.Center ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+    setPixmap(pm);
+}
+
+KGauge::KGauge(TGauge& gauge, QWidget* parent) : QProgressBar(parent), Gauge(gauge) {}
+
+void KGauge::SyncFromControl() {
+    setOrientation(Gauge.Kind == gkVerticalBar ? Qt::Vertical : Qt::Horizontal);
+    setRange(Gauge.MinValue(), Gauge.MaxValue());
+    setTextVisible(Gauge.ShowText);
+    setFormat("%p%");
+    setAlignment(Qt::AlignCenter);
+    if (value() != Gauge.Progress()) {
+        setValue(Gauge.Progress());
+        if (isVisible()) repaint();  // at once, also while no events are handled
+    }
+}
+
+// ---- KDirList, KDriveCombo
+
+KDirList::KDirList(TDirectoryListBox& list, QWidget* parent) : QListWidget(parent), List(list) {
+    QObject::connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { List.UserOpen(row(item)); });
+    QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int r) { List.UserSelect(r); });
+    QObject::connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { List.UserOpen(row(item)); });
+}
+
+void KDirList::SyncFromControl() {
+    ApplyFontAndColor(this, List, false);
+    blockSignals(true);
+    clear();
+    const auto& items = List.Items().Items();
+    const int ancestors = List.AncestorCount();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const int level = i < ancestors ? i : ancestors;
+        auto* it = new QListWidgetItem(style()->standardIcon(i < ancestors ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+                                       QString(level * 2, ' ') + ToQ(items[i]));
+        addItem(it);
+    }
+    setCurrentRow(List.ItemIndex());
+    blockSignals(false);
+}
+
+KDriveCombo::KDriveCombo(TDriveComboBox& combo, QWidget* parent) : QComboBox(parent), Combo(combo) {
+    QObject::connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { Combo.UserPick(i); });
+}
+
+void KDriveCombo::SyncFromControl() {
+    blockSignals(true);
+    clear();
+    for (const std::string& s : Combo.Items().Items()) addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), ToQ(s));
+    setCurrentIndex(Combo.Items().IndexOf(Combo.Drive()));
+    blockSignals(false);
+}
+
+// ---- KWeb
+
+KWeb::KWeb(TWebBrowser& browser, QWidget* parent) : QWidget(parent), Browser(browser) {
+    View = new QWebEngineView(this);
+}
+
+void KWeb::SyncFromControl() { View->setGeometry(rect()); }
+
+void KWeb::Navigate() {
+    View->setGeometry(rect());
+    View->load(QUrl(QString::fromUtf8(TWebBrowser::AddressToUrl(Browser.LocationURL()))));
+}

@@ -1,0 +1,222 @@
+// The widgets that show the controls. Each one draws its control's state and hands the user's
+// input to the control's User... entries; none keeps state of its own.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/controls/all.h"
+
+class QWebEngineView;
+
+// Every widget of a control can be brought up to date with it.
+class KSync {
+public:
+    virtual ~KSync() = default;
+    virtual void SyncFromControl() = 0;
+};
+
+WORD VirtualKey(int qtKey);
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);
+// Gives a key press to a control as the class library sees it: the key down, then each typed
+// character. Returns false for combinations the widget itself handles (Ctrl+V ...).
+bool RouteKeyPress(TControl& control, class QKeyEvent* e);
+void RouteKeyRelease(TControl& control, class QKeyEvent* e);
+void ApplyEditor(QLineEdit* edit, const TLineEditor& editor);
+void ApplyFontAndColor(QWidget* w, TControl& c, bool fill);
+
+class KForm : public QWidget, public KSync {
+public:
+    KForm(TForm& form);
+    TForm& Form;
+    QWidget* Client;
+    class QMenuBar* MenuBar = nullptr;
+    int MenuHeight() const;
+    bool Syncing = false;
+    void SyncFromControl() override;
+    void PlaceWindow();
+
+protected:
+    void closeEvent(class QCloseEvent* e) override;
+    void resizeEvent(class QResizeEvent* e) override;
+    void moveEvent(class QMoveEvent* e) override;
+};
+
+class KGrid : public QWidget, public KSync {
+public:
+    KGrid(TStringGrid& grid, QWidget* parent);
+    TStringGrid& Grid;
+    QScrollBar* VBar;
+    QScrollBar* HBar;
+    QLineEdit* Editor;
+    void SyncFromControl() override;
+
+protected:
+    void paintEvent(class QPaintEvent*) override;
+    void mousePressEvent(class QMouseEvent* e) override;
+    void mouseDoubleClickEvent(class QMouseEvent* e) override;
+    void mouseMoveEvent(class QMouseEvent* e) override;
+    void mouseReleaseEvent(class QMouseEvent* e) override;
+    void wheelEvent(class QWheelEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override;
+    void keyReleaseEvent(class QKeyEvent* e) override;
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+class KEdit : public QLineEdit, public KSync {
+public:
+    KEdit(TEdit& edit, QWidget* parent);
+    TEdit& Edit;
+    void SyncFromControl() override;
+
+protected:
+    void keyPressEvent(class QKeyEvent* e) override;
+    void keyReleaseEvent(class QKeyEvent* e) override;
+    void inputMethodEvent(class QInputMethodEvent* e) override;
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+class KMemo : public QTextEdit, public KSync {
+public:
+    KMemo(TMemo& memo, QWidget* parent);
+    TMemo& Memo;
+    void SyncFromControl() override;
+
+protected:
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+class KButton : public QPushButton, public KSync {
+public:
+    KButton(TButton& button, QWidget* parent);
+    TButton& Button;
+    void SyncFromControl() override;
+
+protected:
+    void keyPressEvent(class QKeyEvent* e) override;
+    void keyReleaseEvent(class QKeyEvent* e) override;
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+class KCheckBox : public QCheckBox, public KSync {
+public:
+    KCheckBox(TCheckBox& box, QWidget* parent);
+    TCheckBox& Box;
+    void SyncFromControl() override;
+
+protected:
+    void nextCheckState() override {}
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+class KCombo : public QComboBox, public KSync {
+public:
+    KCombo(TComboBox& combo, QWidget* parent);
+    TComboBox& Combo;
+    void SyncFromControl() override;
+
+protected:
+    void paintEvent(class QPaintEvent* e) override;
+    void keyPressEvent(class QKeyEvent* e) override;
+    void keyReleaseEvent(class QKeyEvent* e) override;
+    void focusInEvent(class QFocusEvent* e) override;
+};
+
+// The tab strip and the page control: tabs drawn at the control's TabRect.
+class KTabs : public QWidget, public KSync {
+public:
+    KTabs(TTabControl& tabs, QWidget* parent);
+    TTabControl& Tabs;
+    void SyncFromControl() override { update(); }
+
+protected:
+    void paintEvent(class QPaintEvent*) override;
+    void mousePressEvent(class QMouseEvent* e) override;
+    void mouseReleaseEvent(class QMouseEvent* e) override;
+    void mouseMoveEvent(class QMouseEvent* e) override;
+};
+
+class KStatusBar : public QWidget, public KSync {
+public:
+    KStatusBar(TStatusBar& bar, QWidget* parent);
+    TStatusBar& Bar;
+    void SyncFromControl() override { update(); }
+
+protected:
+    void paintEvent(class QPaintEvent*) override;
+};
+
+class KLabel : public QLabel, public KSync {
+public:
+    KLabel(TLabel& label, QWidget* parent);
+    TLabel& Label;
+    void SyncFromControl() override;
+
+protected:
+    void mousePressEvent(class QMouseEvent* e) override;
+};
+
+class KPanel : public QFrame, public KSync {
+public:
+    KPanel(TControl& control, QWidget* parent);
+    TControl& Control;
+    void SyncFromControl() override;
+
+protected:
+    void mousePressEvent(class QMouseEvent* e) override;
+    void mouseReleaseEvent(class QMouseEvent* e) override;
+};
+
+class KGroupBox : public QGroupBox, public KSync {
+public:
+    KGroupBox(TGroupBox& box, QWidget* parent);
+    TGroupBox& Box;
+    void SyncFromControl() override;
+};
+
+class KImage : public QLabel, public KSync {
+public:
+    KImage(TImage& image, QWidget* parent);
+    TImage& Image;
+    void SyncFromControl() override;
+};
+
+class KGauge : public QProgressBar, public KSync {
+public:
+    KGauge(TGauge& gauge, QWidget* parent);
+    TGauge& Gauge;
+    void SyncFromControl() override;
+};
+
+class KDirList : public QListWidget, public KSync {
+public:
+    KDirList(TDirectoryListBox& list, QWidget* parent);
+    TDirectoryListBox& List;
+    void SyncFromControl() override;
+};
+
+class KDriveCombo : public QComboBox, public KSync {
+public:
+    KDriveCombo(TDriveComboBox& combo, QWidget* parent);
+    TDriveComboBox& Combo;
+    void SyncFromControl() override;
+};
+
+class KWeb : public QWidget, public KSync {
+public:
+    KWeb(TWebBrowser& browser, QWidget* parent);
+    TWebBrowser& Browser;
+    QWebEngineView* View;
+    void SyncFromControl() override;
+    void Navigate();
+};

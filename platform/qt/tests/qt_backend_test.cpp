@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/controls/all.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/runtime/text.h"
+
+namespace {
+
+QtBackend& Backend() {
+    static int argc = 1;
+    static char name[] = "qt_tests";
+    static char* argv[] = {name, nullptr};
+    static QtBackend* backend = new QtBackend(argc, argv);  // lives as long as the process
+    return *backend;
+}
+
+QColor Pixel(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+struct QtFixture : ::testing::Test {
+    QtBackend& backend = Backend();
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+
+    void SetUp() override {
+        Application->SetPlatform(&backend);
+        Application->Title = "Kalvero";
+        form->SetCaption("Test");
+        form->SetBounds(10, 10, 640, 480);
+    }
+    void TearDown() override { form.reset(); }
+    void ShowForm() {
+        form->Show();
+        QWidget* w = backend.WindowOf(*form);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+    }
+    TStringGrid* MakeGrid() {
+        auto* g = new TStringGrid(form.get());
+        g->SetParent(form.get());
+        g->SetBounds(0, 0, 500, 300);
+        g->SetColCount(5);
+        g->SetRowCount(6);
+        g->SetDefaultRowHeight(16);
+        return g;
+    }
+    QPoint CellCenter(TStringGrid* g, int c, int r) {
+        TRect rc = g->CellRect(c, r);
+        return QPoint(g->BorderInset() + (rc.Left + rc.Right) / 2, g->BorderInset() + (rc.Top + rc.Bottom) / 2);
+    }
+};
+
+TEST_F(QtFixture, MenuActionReachesItsHandler) {
+    auto* menu = new TMainMenu(form.get());
+    form->SetMenu(menu);
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&Soubor");
+    menu->Items()->Add(file);
+    auto* item = new TMenuItem(form.get());
+    item->SetCaption("Nov\xFD ...");
+    file->Add(item);
+    auto* line = new TMenuItem(form.get());
+    line->SetCaption("-");
+    file->Add(line);
+    int clicks = 0;
+    item->OnClick = [&](TObject*) { ++clicks; };
+    ShowForm();
+    QApplication::processEvents();
+    auto* bar = backend.WindowOf(*form)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), "&Soubor");
+    QMenu* sub = bar->actions()[0]->menu();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->actions().size(), 2);
+    EXPECT_EQ(sub->actions()[0]->text(), QString::fromUtf8("Nový ..."));
+    EXPECT_TRUE(sub->actions()[1]->isSeparator());
+    sub->actions()[0]->trigger();
+    EXPECT_EQ(clicks, 1);
+    // The client area lies below the menu bar at the form's client size.
+    EXPECT_EQ(backend.WindowOf(*form)->height(), form->ClientHeight() + bar->sizeHint().height());
+}
+
+TEST_F(QtFixture, GridPaintsItsVisibleCells) {
+    TStringGrid* g = MakeGrid();
+    g->SetColor(RGB(224, 239, 239));
+    g->SetOptions(g->Options() | goRowSelect | goDrawFocusSelected);
+    g->SetCells(2, 3, "XXXXXXXX");
+    g->SetCells(1, 0, "Head");
+    int drawn = 0;
+    g->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) { ++drawn; };
+    ShowForm();
+    QWidget* w = backend.WidgetOf(*g);
+    ASSERT_NE(w, nullptr);
+    QImage img = w->grab().toImage();
+    const int b = g->BorderInset();
+    TRect plain = g->CellRect(3, 4), fixed = g->CellRect(0, 2), current = g->CellRect(2, 1), text = g->CellRect(2, 3);
+    EXPECT_EQ(Pixel(img, b + plain.Right - 3, b + plain.Bottom - 3), QColor(224, 239, 239));
+    EXPECT_EQ(Pixel(img, b + fixed.Left + 5, b + fixed.Top + 5), QColor(212, 208, 200));
+    EXPECT_EQ(Pixel(img, b + current.Right - 3, b + current.Bottom - 3), QColor(10, 36, 106));  // the selected row
+    int dark = 0;
+    for (int x = text.Left; x < text.Right; ++x)
+        for (int y = text.Top; y < text.Bottom; ++y)
+            if (Pixel(img, b + x, b + y).lightness() < 100) ++dark;
+    EXPECT_GT(dark, 10);  // the text was drawn
+    EXPECT_TRUE(drawn > 0 && drawn % (5 * 6) == 0);  // every cell, each time it paints
+}
+
+TEST_F(QtFixture, TypingIntoTheCellEditorLandsInTheCell) {
+    TStringGrid* g = MakeGrid();
+    g->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goEditing);
+    std::vector<std::string> edits;
+    g->OnSetEditText = [&](TObject*, int c, int r, const std::string& v) {
+        EXPECT_EQ(g->Cells(c, r), v);
+        edits.push_back(v);
+    };
+    ShowForm();
+    auto* w = static_cast<KGrid*>(backend.WidgetOf(*g));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, CellCenter(g, 2, 1));
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_EQ(g->Row(), 1);
+    QTest::keyClicks(w, "ab");
+    QApplication::processEvents();
+    ASSERT_TRUE(w->Editor->isVisible());
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("č"));
+    QApplication::sendEvent(w->Editor, &press);
+    EXPECT_EQ(g->Cells(2, 1), "ab\xE8");
+    EXPECT_EQ(w->Editor->text(), QString::fromUtf8("abč"));
+    QTest::keyClick(w->Editor, Qt::Key_Backspace);
+    EXPECT_EQ(g->Cells(2, 1), "ab");
+    QGuiApplication::clipboard()->setText("XY");
+    QTest::keyClick(w->Editor, Qt::Key_V, Qt::ControlModifier);
+    if (!QGuiApplication::clipboard()->text().isEmpty()) {
+        EXPECT_EQ(g->Cells(2, 1), "abXY");
+    }
+    const std::string before = g->Cells(2, 1);
+    const std::size_t n = edits.size();
+    QTest::keyClick(w->Editor, Qt::Key_Return);
+    EXPECT_FALSE(g->EditorOpen());
+    EXPECT_FALSE(w->Editor->isVisible());
+    ASSERT_EQ(edits.size(), n + 1);  // the closing update
+    EXPECT_EQ(edits.back(), before);
+}
+
+TEST_F(QtFixture, TabClickChangesTheTabAndFiresOnChange) {
+    auto* tabs = new TTabControl(form.get());
+    tabs->SetParent(form.get());
+    tabs->SetAlign(alClient);
+    tabs->Style = tsFlatButtons;
+    tabs->SetTabHeight(18);
+    tabs->Tabs().Add("Prvn\xED");
+    tabs->Tabs().Add("Druh\xFD");
+    int changes = 0;
+    tabs->OnChange = [&](TObject*) { ++changes; };
+    ShowForm();
+    QWidget* w = backend.WidgetOf(*tabs);
+    TRect r = tabs->TabRect(1);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(QtFixture, RightClickReachesOnMouseUpInClientCoordinates) {
+    TStringGrid* g = MakeGrid();
+    std::vector<std::string> log;
+    g->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        log.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    g->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        log.push_back("up " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    ShowForm();
+    QTest::mouseClick(backend.WidgetOf(*g), Qt::RightButton, Qt::NoModifier, QPoint(102, 52));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1 100,50", "up 1 100,50"}));
+}
+
+TEST_F(QtFixture, ModalWindowAndMessageBoxRunThroughQt) {
+    TForm dialog(nullptr);
+    dialog.SetBounds(0, 0, 200, 100);
+    auto* ok = new TButton(&dialog);
+    ok->SetParent(&dialog);
+    ok->SetCaption("OK");
+    ok->ModalResult = mrOk;
+    QTimer::singleShot(0, [&] { QTest::mouseClick(static_cast<QPushButton*>(backend.WidgetOf(*ok)), Qt::LeftButton); });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_FALSE(backend.WindowOf(dialog)->isVisible());
+
+    TModalResult answer = mrNone;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Warning");
+        QTest::keyClick(box, Qt::Key_Escape);  // closed without an answer
+    });
+    answer = MessageDlg("Smazat data tohoto listu ?", mtWarning, mbYes | mbNo);
+    EXPECT_EQ(answer, mrNo);
+}
+
+TEST_F(QtFixture, EditAndCheckBoxFollowTheControls) {
+    auto* e = new TEdit(form.get());
+    e->SetParent(form.get());
+    e->SetBounds(10, 10, 100, 21);
+    auto* c = new TCheckBox(form.get());
+    c->SetParent(form.get());
+    c->SetBounds(10, 40, 100, 17);
+    c->SetCaption("Cena");
+    int changes = 0, clicks = 0;
+    e->OnChange = [&](TObject*) { ++changes; };
+    c->OnClick = [&](TObject*) { ++clicks; };
+    ShowForm();
+    auto* le = static_cast<QLineEdit*>(backend.WidgetOf(*e));
+    QTest::keyClicks(le, "*1");
+    EXPECT_EQ(e->Text(), "*1");
+    EXPECT_EQ(changes, 2);
+    e->SetText("+5");
+    EXPECT_EQ(le->text(), "+5");
+    QTest::mouseClick(static_cast<QCheckBox*>(backend.WidgetOf(*c)), Qt::LeftButton);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(backend.WidgetOf(*c))->isChecked());
+    EXPECT_EQ(clicks, 1);
+    e->Hide();
+    EXPECT_FALSE(le->isVisible());
+}
+
+}  // namespace
