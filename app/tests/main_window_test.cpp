@@ -276,6 +276,7 @@ TEST_F(MainWindow, SwitchingFromThirtyRowsToThreeLeavesFiveGridRows) {
     g.SetRow(25);
     g.SetTopRow(10);
     ASSERT_EQ(g.Row(), 25);
+    ASSERT_EQ(SelectedRow, 25);
 
     Form1->TabControl1->UserClickTab(1);
     EXPECT_EQ(Form1->TabControl1->TabIndex(), 1);
@@ -284,6 +285,7 @@ TEST_F(MainWindow, SwitchingFromThirtyRowsToThreeLeavesFiveGridRows) {
     EXPECT_EQ(Column(0), (std::vector<std::string>{"1   ", "2   ", "3   ", ""}));
     EXPECT_EQ(RowList, (std::vector<std::int32_t>{RowList[0], 6, 17, 28}));
     EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(SelectedRow, 1);  // the move to row 1 was an ordinary cell selection
     EXPECT_EQ(g.TopRow(), 1);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(Cell(c, 4), "") << c;
 
