@@ -2,6 +2,11 @@
 
 #include "app/initdlg.h"
 #include "app/main_form.h"
+#include "dialogs/act_form.h"
+#include "dialogs/automation.h"
+#include "dialogs/dir_change.h"
+#include "dialogs/tax_form.h"
+#include "dialogs/xexplorer.h"
 #include "export/export_dialog.h"
 #include "export/progress_form.h"
 
@@ -12,8 +17,12 @@ void MainBlock() {
     Application->CreateForm(Form1);
     Application->CreateForm(InitForm);
     Application->CreateForm(HTMLExport);
-    // Later windows: TaxForm, XExplorer, ActForm here; then ProgressForm; then Automation, DirChange.
+    Application->CreateForm(TaxForm);
+    Application->CreateForm(XExplorer);
+    Application->CreateForm(ActForm);
     Application->CreateForm(ProgressForm);
+    Application->CreateForm(Automation);
+    Application->CreateForm(DirChange);
     Form1->Show();
     InitForm->ShowModal();
     Application->Run();
