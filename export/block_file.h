@@ -9,7 +9,7 @@
 
 class TBlockFile {
 public:
-    // Opens an existing file for reading; a folder counts as access denied.
+    // Opens an existing regular file for reading; a folder, pipe or device counts as access denied.
     static TBlockFile OpenRead(const std::string& path);
     // Creates the file empty for writing, replacing a file of that name.
     static TBlockFile Create(const std::string& path);

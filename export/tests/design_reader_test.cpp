@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <jerror.h>
 
 #include "export/design_reader.h"
@@ -97,6 +99,19 @@ TEST_F(DesignPackage, MissingPackageIsFileNotFound) {
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode, ioerr::FileNotFound);
+    }
+}
+
+TEST_F(DesignPackage, FolderOrPipeInThePackagesPlaceIsAccessDeniedWithoutWaiting) {
+    fs::create_directory(Dir / "folder.dp2");
+    ASSERT_EQ(::mkfifo(At("pipe.dp2").c_str(), 0600), 0);
+    for (const char* name : {"folder.dp2", "pipe.dp2"}) {
+        try {
+            ReadDesignRecord(At(name));
+            ADD_FAILURE() << name;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode, ioerr::AccessDenied) << name;
+        }
     }
 }
 
