@@ -7,5 +7,7 @@ int main(int argc, char** argv) {
     QtBackend backend(argc, argv);
     LoadRegionalSettings();
     MainBlock();
+    // The windows go while the application object and the backend still stand.
+    while (!Application->Components().empty()) delete Application->Components().back();
     return 0;
 }

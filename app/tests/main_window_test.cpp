@@ -504,8 +504,8 @@ protected:
     }
     void TearDown() override {
         Application->MainForm = nullptr;
-        delete InitForm;
-        delete Form1;
+        // Every window the main block created.
+        while (!Application->Components().empty()) delete Application->Components().back();
         InitForm = nullptr;
         Form1 = nullptr;
         ProgramFolderOverride.clear();
