@@ -12,11 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Normalise(std::string d) {
-    if (d.empty()) d = GetCurrentDir();
-    if (d.empty()) d = "/";
+std::string Normalise(const std::string& dir) {
+    std::string d = dir.empty() ? GetCurrentDir() : dir;
     while (d.size() > 1 && d.back() == '/') d.pop_back();
-    return d;
+    return d.empty() ? std::string(1, '/') : d;
 }
 
 }  // namespace
@@ -60,10 +59,16 @@ std::string TDirectoryListBox::ItemPath(int i) const {
     if (i == 0) return "/";
     if (i < FAncestors) {
         std::string p;
-        for (int k = 1; k <= i; ++k) p += "/" + FItems[k];
+        for (int k = 1; k <= i; ++k) {
+            p += '/';
+            p += FItems[k];
+        }
         return p;
     }
-    return (FDirectory == "/" ? std::string() : FDirectory) + "/" + FItems[i];
+    std::string p = FDirectory == "/" ? std::string() : FDirectory;
+    p += '/';
+    p += FItems[i];
+    return p;
 }
 
 void TDirectoryListBox::SetDirectory(const std::string& dir) {

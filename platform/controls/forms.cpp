@@ -48,6 +48,8 @@ void TForm::SetClientSize(int w, int h) {
 }
 
 TPoint TForm::ClientOrigin() const {
+    TPoint real;
+    if (Visible() && Application->Platform().ClientOrigin(*this, real)) return real;
     TFrameMetrics m = FrameMetrics(BorderStyle);
     return Point(Left() + m.Border, Top() + m.Border + m.Caption + (FMenu ? MenuBarHeight : 0));
 }

@@ -144,6 +144,11 @@ public:
     // A form is about to show for the first time; a backend builds its widgets.
     virtual void FormShowing(TForm&) {}
     virtual void ProcessMessages() {}
+    // Lets the windows draw what changed (shown, hidden, repainted) without handling any input.
+    virtual void ProcessPaintMessages() {}
+    // Where the platform really has a shown form's client area on the screen; false: not known,
+    // the form's own geometry and frame metrics decide.
+    virtual bool ClientOrigin(const TForm&, TPoint&) { return false; }
     // Screen size for centring windows.
     virtual TPoint ScreenSize() { return Point(1280, 1024); }
     // Text metrics for laying out tabs and labels; the default is the fixed metric of TMetricCanvas.

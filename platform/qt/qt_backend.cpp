@@ -208,6 +208,7 @@ private:
         w->setEnabled(c.Enabled());
         for (TControl* child : c.Controls()) Build(*child, w);
         w->setVisible(c.Visible());
+        if (auto* web = dynamic_cast<KWeb*>(w); web && web->Browser.NavigateCount() > 0) web->Navigate();
     }
 
     void Place(TControl& c, QWidget* w) {
@@ -229,6 +230,8 @@ private:
                 FWindow->activateWindow();
                 if (TControl* a = FForm.ActiveControl())
                     if (QWidget* w = WidgetOf(a)) w->setFocus(Qt::OtherFocusReason);
+                // Painted now, for windows shown while a command runs on (the progress window).
+                if (!FForm.Modal()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             } else {
                 FWindow->hide();
             }
@@ -380,6 +383,8 @@ void QtBackend::RunModalLoop(TForm& form, const std::function<bool()>& finished)
 
 void QtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
 
+void QtBackend::ProcessPaintMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 TModalResult QtBackend::ShowMessageBox(const TMessageBox& box) {
     QMessageBox mb(IconOf(box.Kind), ToQ(box.Caption), ToQ(box.Text), QMessageBox::NoButton, ActiveParent());
     std::map<QAbstractButton*, TModalResult> results;
@@ -433,6 +438,14 @@ void QtBackend::Popup(TPopupMenu& menu, int x, int y) {
     FillMenu(m, *menu.Items());
     m->setObjectName("popup");
     m->popup(QPoint(x, y));
+}
+
+bool QtBackend::ClientOrigin(const TForm& form, TPoint& origin) {
+    auto it = FForms.find(const_cast<TForm*>(&form));
+    if (it == FForms.end() || !it->second->Window() || !it->second->Window()->isVisible()) return false;
+    const QPoint p = it->second->Window()->Client->mapToGlobal(QPoint(0, 0));
+    origin = Point(p.x(), p.y());
+    return true;
 }
 
 TPoint QtBackend::ScreenSize() {

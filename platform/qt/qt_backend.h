@@ -31,7 +31,9 @@ public:
     void Popup(TPopupMenu& menu, int x, int y) override;
     void FormShowing(TForm& form) override;
     void ProcessMessages() override;
+    void ProcessPaintMessages() override;
     TPoint ScreenSize() override;
+    bool ClientOrigin(const TForm& form, TPoint& origin) override;
     int TextWidth(const TFont& font, const std::string& text) override;
     int LineHeight(const TFont& font) override;
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -786,6 +787,11 @@ KWeb::KWeb(TWebBrowser& browser, QWidget* parent) : QWidget(parent), Browser(bro
 }
 
 void KWeb::SyncFromControl() { View->setGeometry(rect()); }
+
+void KWeb::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    View->setGeometry(rect());
+}
 
 void KWeb::Navigate() {
     View->setGeometry(rect());

@@ -219,4 +219,7 @@ public:
     QWebEngineView* View;
     void SyncFromControl() override;
     void Navigate();
+
+protected:
+    void resizeEvent(class QResizeEvent* e) override;
 };
