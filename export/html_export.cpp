@@ -57,6 +57,7 @@ void TForm1::HTML1Click(TObject*) {
         Settings.ExportDesignPath = dialog.EDesign->Text();
         ProgressForm->Show();
         ProgressForm->SetProgress(0);
+        Application->Platform().ProcessPaintMessages();  // the window appears before the work starts
 
         const std::vector<std::string> sheetNames = TabControl1->Tabs().Items();
         const TExportDialogFields fields = dialog.Fields();

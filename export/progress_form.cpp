@@ -45,4 +45,9 @@ TProgressForm::TProgressForm(TComponent* AOwner) : TForm(AOwner) {
 
 void TProgressForm::Button1Click(TObject*) { Hide(); }
 
-void TProgressForm::SetProgress(int percent) { Gauge1->SetProgress(percent); }
+void TProgressForm::SetProgress(int percent) {
+    const int before = Gauge1->Progress();
+    Gauge1->SetProgress(percent);
+    // The export handles no events while it runs: the window draws the new value at once.
+    if (Gauge1->Progress() != before && Visible()) Application->Platform().ProcessPaintMessages();
+}

@@ -18,7 +18,7 @@ public:
     // Hides the window.
     void Button1Click(TObject* Sender);
 
-    // The gauge's value, clamped to 0..100 and drawn at once.
+    // The gauge's value, clamped to 0..100 and, while the window is shown, drawn at once.
     void SetProgress(int percent) override;
 };
 

@@ -205,6 +205,30 @@ TEST_F(ExportCommandTest, ExportWritesTheCatalogueAndShowsItInTheHelpWindow) {
     EXPECT_EQ(Header(4), "Cena (7)");
 }
 
+// A platform that notes what the progress window shows at every paint pass.
+struct TPaintRecorder : TScriptedPlatform {
+    std::vector<std::pair<bool, int>> Passes;
+    void ProcessPaintMessages() override {
+        Passes.emplace_back(ProgressForm->Visible(), ProgressForm->Gauge1->Progress());
+    }
+};
+
+TEST_F(ExportCommandTest, TheProgressWindowIsDrawnAtEveryNewGaugeValue) {
+    std::vector<TPriceItem> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back(Row(1, "r" + std::to_string(i)));
+    Start({"A"}, rows);
+    TPaintRecorder recorder;
+    Application->SetPlatform(&recorder);
+    recorder.QueueModal([](TForm& f) { static_cast<THTMLExport&>(f).Button1->UserClick(); });
+    Form1->HTML1->UserChoose();
+    Application->SetPlatform(&Ui.Ui);
+    EXPECT_TRUE(recorder.MessagesOf(TMessageKind::Exception).empty());
+    std::vector<std::pair<bool, int>> expected = {{true, 0}, {true, 5}, {true, 15}, {true, 20}, {true, 25}, {true, 50}};
+    for (int v = 51; v <= 100; ++v) expected.emplace_back(true, v);  // one step a row, held at 100
+    EXPECT_EQ(recorder.Passes, expected);
+    EXPECT_FALSE(ProgressForm->Visible());
+}
+
 TEST_F(ExportCommandTest, AHelpWindowAlreadyOpenKeepsItsPage) {
     Start({"A"}, {});
     BrowserAddress = "http://elsewhere/";
