@@ -9,19 +9,19 @@ TAutomation* Automation = nullptr;
 std::string AutomationPromotionNames[6];
 
 TAutomation::TAutomation(TComponent* AOwner) : TForm(AOwner) {
-    SetUpDialog(*this, "Automation", "Automatická aktualizace dat"_cp, biSystemMenu, 377, 105);
+    SetUpDialog(*this, "Automation", "Automatická aktualizace dat"_cp, biSystemMenu, 440, 105);
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    GroupBox1 = MakeGroupBox(*this, " Při načítání dat přesunout do jiné cnové skupiny  "_cp, 8, 8, 361, 57);
-    CheckBox1 = MakeCheckBox(*this, GroupBox1, "CheckBox1", "Automaticky přesouvat  z :"_cp, 12, 24, 157);
+    GroupBox1 = MakeGroupBox(*this, " Při načítání dat přesunout do jiné cnové skupiny  "_cp, 8, 8, 424, 57);
+    CheckBox1 = MakeCheckBox(*this, GroupBox1, "CheckBox1", "Automaticky přesouvat  z :"_cp, 12, 24, 190);
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-    ComboBox1 = MakeGroupPicker(*this, GroupBox1, "ComboBox1", 5, 172, 22, 81);
-    Label1 = MakeLabel(*this, GroupBox1, "Label1", "do :", 258, 26);
-    ComboBox2 = MakeGroupPicker(*this, GroupBox1, "ComboBox2", 5, 272, 22, 81);
+    ComboBox1 = MakeGroupPicker(*this, GroupBox1, "ComboBox1", 5, 204, 22, 90);
+    Label1 = MakeLabel(*this, GroupBox1, "Label1", "do :", 300, 26);
+    ComboBox2 = MakeGroupPicker(*this, GroupBox1, "ComboBox2", 5, 324, 22, 90);
     for (TComboBox* box : {ComboBox1, ComboBox2})
         box->OnDrawItem = [this](TControl* c, int i, TRect r, TOwnerDrawState st) { ComboBox1DrawItem(c, i, r, st); };
 
-    Button1 = MakeOkButton(*this, 151, 72);
+    Button1 = MakeOkButton(*this, 182, 72);
 }
 
 void TAutomation::ApplySwitchRule() {
