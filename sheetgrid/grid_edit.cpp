@@ -12,6 +12,11 @@ namespace {
 
 constexpr int MarginColumn = 5, PictureColumn = 6, PromotionColumn = 7;
 
+// The row into whose record the open cell editor last stored a typed change, or -1. An editor
+// still open when the grid is refilled keeps its row; should that row now be the append row, its
+// closing update is no edit of the append row and makes no new row.
+int EditorTypedRow = -1;
+
 // The record index each picker was last laid over (margin-group picker, promotion picker).
 int32_t PickerRecord[2] = {-1, -1};
 
@@ -175,9 +180,16 @@ void TForm1::StringGrid1SelectCell(TObject*, int ACol, int ARow, bool&) {
 }
 
 void TForm1::StringGrid1SetEditText(TObject*, int ACol, int ARow, const std::string& Value) {
-    if (IsAppendRow(*this, ARow)) MakeRowFromAppendRow(*this, ACol, ARow);
+    const bool closing = !StringGrid1->EditorMode();
+    const int typedRow = EditorTypedRow;
+    EditorTypedRow = -1;
+    if (IsAppendRow(*this, ARow)) {
+        if (closing && typedRow == ARow) return;  // an editor left open over a refill
+        MakeRowFromAppendRow(*this, ACol, ARow);
+    }
     TPriceItem* item = RecordOfRow(*this, ARow);
     if (!item) return;  // a closing update from before a refill
+    if (!closing) EditorTypedRow = ARow;
     switch (ACol) {
         case 1: item->Product = Value; break;
         case 2: item->Type = Value; break;

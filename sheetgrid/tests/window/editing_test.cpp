@@ -288,4 +288,21 @@ TEST_F(GridWindow, TheDivisionKeyDividesEveryPrice) {
     EXPECT_EQ(PriceItems[0].Price.str(), "2");  // nothing changed
 }
 
+TEST_F(GridWindow, EditingRowOneThenShowingAnEmptySheetAddsNoRow) {
+    Open({"A", "B"}, {Item(1, "a")});
+    Click(1, 1);
+    Grid().UserType("x");
+    F().TabControl1->UserClickTab(1);
+    Click(2, 1);  // the editor left open on row 1 closes over the empty sheet's append row
+    EXPECT_EQ(Products(), std::vector<std::string>{"x"});
+    // Typing into an editor carried over a refill is an edit like any other.
+    F().TabControl1->UserClickTab(0);
+    Click(1, 1);
+    Grid().UserType("y");
+    F().TabControl1->UserClickTab(1);
+    Grid().UserType("z");
+    EXPECT_EQ(Products(), (std::vector<std::string>{"y", "z"}));
+    EXPECT_EQ(PriceItems[1].Sheet, 2);
+}
+
 }  // namespace
