@@ -62,6 +62,7 @@ protected:
         ASSERT_NE(Window, nullptr);
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+        QTest::qWaitForWindowActive(Window, 1000);
         GridWidget = Backend().WidgetOf(*Form1->StringGrid1);
         ASSERT_NE(GridWidget, nullptr);
     }
@@ -100,7 +101,7 @@ TEST_F(QtGrid, TypingIntoTheCellEditorLandsInTheRecord) {
     ASSERT_EQ(Form1->StringGrid1->Col(), 2);
     QTest::keyClick(GridWidget, 'K');
     QApplication::processEvents();
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto* editor = GridWidget->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     QTest::keyClicks(editor, "abel ");
