@@ -167,6 +167,7 @@ TEST_F(ExportCommandTest, ExportWritesTheCatalogueAndShowsItInTheHelpWindow) {
     int gaugeSeen = -1;
     bool progressShown = false;
     WebExport([&](THTMLExport& d) {
+        RowList.push_back(77);  // refreshed again once the pages are written
         d.ETitle->SetText("Nabídka"_cp);
         d.EMena->SetText("EUR");
         PressExport(d);
@@ -247,8 +248,10 @@ TEST_F(ExportCommandTest, CancelWritesAllButTheEntryPathBackAndNoFile) {
         d.CheckBox4->SetChecked(true);
         d.ComboBox1->SetItemIndex(4);
         d.Memo1->SetText("text\r\nradek"_cp);
+        RowList.push_back(77);  // a cancelled dialog refreshes the grid no second time
         d.Button4->UserClick();
     });
+    EXPECT_EQ(RowList.back(), 77);
     EXPECT_TRUE(Ui.Ui.Messages.empty());
     EXPECT_EQ(Listing(Dir / "web"), std::vector<std::string>{});
     EXPECT_FALSE(XExplorer->Visible());
