@@ -21,6 +21,10 @@
 
 namespace fs = std::filesystem;
 
+// Qt WebEngine's own code frees some of its objects with a mismatched size, which the address
+// sanitizer would report as ours.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 namespace {
 
 void Write(const fs::path& p, const std::string& text) {
