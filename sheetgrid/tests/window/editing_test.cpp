@@ -173,6 +173,22 @@ TEST_F(GridWindow, PickersWriteTheirValueOnSelection) {
     EXPECT_EQ(PriceItems[1].PromotionGroup.str(), "2");
 }
 
+TEST_F(GridWindow, AChoiceNotYetLeftIsNotInTheRecord) {
+    TPriceItem a = Item(1, "a");
+    a.PromotionGroup = "3";
+    Open({"A"}, {a});
+    F().ComboBox2->SetItemIndex(2);
+    Click(7, 1);  // writes "3" from the picker
+    F().ComboBox2->UserPick(4);
+    Choose(F().Koprovat1);  // the picker still has the focus
+    EXPECT_EQ(CopiedItem.PromotionGroup.str(), "3");
+    // Typing while the picker lies over the current cell edits the cell beneath it, unchecked.
+    Grid().UserFocus();
+    EXPECT_EQ(PriceItems[0].PromotionGroup.str(), "5");
+    Grid().UserType("x9");
+    EXPECT_EQ(PriceItems[0].PromotionGroup.str(), "x9");
+}
+
 TEST_F(GridWindow, PickersFollowTheirCellOnScrollAndResize) {
     std::vector<TPriceItem> rows;
     for (int i = 0; i < 60; ++i) rows.push_back(Item(1, "r" + std::to_string(i)));
