@@ -19,7 +19,7 @@ struct ShortString {
     // Keeps the first 255 characters.
     void assign(std::string_view s) {
         Len = static_cast<uint8_t>(s.size() > 255 ? 255 : s.size());
-        std::memcpy(Chars, s.data(), Len);
+        if (Len) std::memcpy(Chars, s.data(), Len);
     }
     ShortString& operator=(std::string_view s) { assign(s); return *this; }
     bool operator==(std::string_view s) const { return std::string_view(Chars, Len) == s; }
