@@ -9,9 +9,11 @@ constexpr TColor SeparatorColor = 0x00AAAAFF;
 // Alignment of the data rows' columns.
 constexpr unsigned ColumnAlignment[8] = {DT_RIGHT, DT_LEFT, DT_LEFT, DT_LEFT, DT_RIGHT, DT_CENTER, DT_LEFT, DT_CENTER};
 
-// What the status bar shows for a cell.
+// What the status bar shows for a cell. An empty group cell (the append row's) reads as no group
+// rather than failing on every move of the mouse.
 std::string StatusText(const TForm1& form, int col, int row) {
     const std::string& text = form.StringGrid1->Cells(col, row);
+    if ((col == 5 || col == 7) && text.empty()) return text;
     switch (col) {
         case 4: return text + " " + Settings.ExportCurrency.str();
         case 5: {

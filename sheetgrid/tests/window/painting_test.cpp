@@ -163,6 +163,10 @@ TEST_F(StatusBar, TextsOfTheCellUnderTheMouse) {
     EXPECT_EQ(Over(3, 0), (V{"X:4", "Y:1", "120 " + currency}));
     Grid().UserMouseMove(0, Grid().ClientWidth() - 1, Grid().ClientHeight() - 1);
     EXPECT_EQ(Panels(), (V{"X:4", "Y:1", "120 " + currency}));
+    // The append row's empty group cell selected: no conversion error.
+    Click(5, 3);
+    EXPECT_EQ(Over(3, 3), (V{"X:5", "Y:3", ""}));
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(StatusBar, AGroupThatIsNoNumberKeepsTheLastText) {
