@@ -699,7 +699,11 @@ void TStringGrid::Paint(TCanvas& canvas) {
 }
 
 void TStringGrid::PaintCell(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state) {
-    TCanvas* previous = PaintCanvas();
+    struct Restore {
+        TStringGrid* g;
+        TCanvas* previous;
+        ~Restore() { g->SetPaintCanvas(previous); }
+    } restore{this, PaintCanvas()};
     SetPaintCanvas(&canvas);
     canvas.Font = FFont;
     canvas.Brush.Style = bsSolid;
@@ -725,5 +729,4 @@ void TStringGrid::PaintCell(TCanvas& canvas, int col, int row, const TRect& rect
     if (DefaultDrawing && (state & gdFocused) && !(FOptions & goRowSelect) &&
         (FOptions & (goEditing | goAlwaysShowEditor)) != (goEditing | goAlwaysShowEditor))
         canvas.DrawFocusRect(rect);
-    SetPaintCanvas(previous);
 }

@@ -200,7 +200,9 @@ private:
         if (!dynamic_cast<KLabel*>(w) && !dynamic_cast<KPanel*>(w) && !dynamic_cast<KTabs*>(w) &&
             !dynamic_cast<KStatusBar*>(w) && !dynamic_cast<KImage*>(w) && !dynamic_cast<KGauge*>(w) &&
             !dynamic_cast<KGroupBox*>(w))
-            w->setFocusPolicy(c.CanFocus() || dynamic_cast<KGrid*>(w) ? Qt::StrongFocus : Qt::NoFocus);
+            // The window is still hidden here, so the control's own CanFocus() is false; Qt keeps
+            // the focus from hidden and disabled widgets by itself.
+            w->setFocusPolicy(Qt::StrongFocus);
         else
             w->setFocusPolicy(Qt::NoFocus);
         if (!dynamic_cast<KSync*>(w)) ApplyFontAndColor(w, c, dynamic_cast<TTabSheet*>(&c) != nullptr);

@@ -17,6 +17,7 @@
 #include <QStyleOptionTab>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QWheelEvent>
 #include <qdrawutil.h>
@@ -108,6 +109,21 @@ void RouteKeyRelease(TControl& c, QKeyEvent* e) {
     if (e->isAutoRepeat()) return;
     const WORD vk = VirtualKey(e->key());
     if (vk) c.UserKeyUp(vk, ShiftOf(e->modifiers()));
+}
+
+void SafePaint(const std::function<void()>& paint) {
+    static bool pending = false;
+    try {
+        paint();
+    } catch (...) {
+        if (pending) return;
+        pending = true;
+        std::exception_ptr e = std::current_exception();
+        QTimer::singleShot(0, [e] {
+            Application->HandleException(e);
+            pending = false;
+        });
+    }
 }
 
 void ApplyEditor(QLineEdit* le, const TLineEditor& ed) {
@@ -311,7 +327,7 @@ void KGrid::paintEvent(QPaintEvent*) {
     p.translate(b, b);
     p.setClipRect(QRect(0, 0, c.Width(), c.Height()));
     QtCanvas canvas(p);
-    Grid.Paint(canvas);
+    SafePaint([&] { Grid.Paint(canvas); });
 }
 
 void KGrid::mousePressEvent(QMouseEvent* e) {
@@ -501,7 +517,7 @@ public:
         if (opt.state & QStyle::State_Selected) state |= odSelected;
         if (opt.state & QStyle::State_HasFocus) state |= odFocused;
         const QRect r = opt.rect;
-        Combo.DrawItem(canvas, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        SafePaint([&] { Combo.DrawItem(canvas, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state); });
     }
     QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(opt, index);
@@ -550,7 +566,7 @@ void KCombo::paintEvent(QPaintEvent* e) {
     QtCanvas canvas(sp);
     TOwnerDrawState state = odComboBoxEdit;
     if (hasFocus()) state |= odSelected | odFocused;
-    Combo.DrawItem(canvas, Combo.ItemIndex(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+    SafePaint([&] { Combo.DrawItem(canvas, Combo.ItemIndex(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state); });
 }
 
 void KCombo::keyPressEvent(QKeyEvent* e) {

@@ -33,6 +33,9 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::N
 bool RouteKeyPress(TControl& control, class QKeyEvent* e);
 void RouteKeyRelease(TControl& control, class QKeyEvent* e);
 void ApplyEditor(QLineEdit* edit, const TLineEditor& editor);
+// Runs a painting through the controls layer. An exception escaping it is shown in the default
+// error box once the paint is over, never inside it, and never while the last one is still up.
+void SafePaint(const std::function<void()>& paint);
 void ApplyFontAndColor(QWidget* w, TControl& c, bool fill);
 
 class KForm : public QWidget, public KSync {

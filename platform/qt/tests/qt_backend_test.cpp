@@ -33,7 +33,17 @@ struct QtFixture : ::testing::Test {
     QtBackend& backend = Backend();
     std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
 
+    QTimer watchdog;  // a box or modal window nobody answers fails the test instead of hanging it
+
     void SetUp() override {
+        watchdog.setInterval(3000);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a modal window stayed open: " << w->windowTitle().toStdString();
+                w->close();
+            }
+        });
+        watchdog.start();
         Application->SetPlatform(&backend);
         Application->Title = "Kalvero";
         form->SetCaption("Test");
@@ -115,6 +125,22 @@ TEST_F(QtFixture, GridPaintsItsVisibleCells) {
             if (Pixel(img, b + x, b + y).lightness() < 100) ++dark;
     EXPECT_GT(dark, 10);  // the text was drawn
     EXPECT_TRUE(drawn > 0 && drawn % (5 * 6) == 0);  // every cell, each time it paints
+}
+
+TEST_F(QtFixture, AnErrorWhilePaintingIsShownAfterThePaint) {
+    TStringGrid* g = MakeGrid();
+    ShowForm();
+    TScriptedScope scripted;  // the error box goes to the script; the widgets stay
+    bool raise = true;
+    g->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) {
+        if (raise) throw EListError("List index out of bounds (7)");
+    };
+    backend.WidgetOf(*g)->grab();
+    raise = false;
+    EXPECT_TRUE(scripted.Ui.Messages.empty());  // not inside the paint
+    QTest::qWait(20);
+    ASSERT_EQ(scripted.Ui.Messages.size(), 1u);
+    EXPECT_EQ(scripted.Ui.Messages[0].Text, "List index out of bounds (7)");
 }
 
 TEST_F(QtFixture, TypingIntoTheCellEditorLandsInTheCell) {
