@@ -54,7 +54,7 @@ public:
     void UserClickTab(int i, TMouseButton button = mbLeft);  // press and release inside tab i
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 
 protected:
     bool ChangeTab(int i);  // the user's change
@@ -75,7 +75,7 @@ public:
     TPageControl* PageControl() const { return FPageControl; }
     void SetPageControl(TPageControl* pc);
     int PageIndex() const;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 
 protected:
     void TextChanged() override;
@@ -122,7 +122,7 @@ public:
     const std::string& PanelText(int i) const { return Panel(i).Text; }
     TRect PanelRect(int i) const;  // the last panel takes the rest of the width
     bool SimplePanel = false;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 
 private:
     std::vector<TStatusPanel> FPanels;

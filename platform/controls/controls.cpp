@@ -215,6 +215,7 @@ void TControl::SetColor(TColor c) {
 }
 
 bool TControl::CanFocus() const {
+    if (!Focusable()) return false;
     for (const TControl* c = this; c; c = c->FParent)
         if (!c->FVisible || !c->FEnabled) return false;
     return true;

@@ -117,7 +117,8 @@ public:
     int Tag = 0;
 
     // Focus: within its form, at most one control has it.
-    virtual bool CanFocus() const;
+    virtual bool Focusable() const { return true; }  // the kind of control takes the focus
+    bool CanFocus() const;                          // focusable, visible and enabled
     bool Focused() const;
     void SetFocus();  // raises EInvalidOperation when the control cannot take the focus
     void Invalidate() { Changed(TChange::Repaint); }

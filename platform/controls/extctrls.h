@@ -17,7 +17,7 @@ public:
     int BorderWidth = 0;
     TAlignment Alignment = taCenter;
     TRect AlignRect() const override;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 };
 
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
@@ -27,7 +27,7 @@ public:
     explicit TBevel(TComponent* AOwner);
     TBevelShape Shape = bsBox;
     TBevelStyle Style = bsLowered;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 };
 
 // A picture box; the picture is decoded RGB pixels (3 bytes a pixel, rows top down).
@@ -43,7 +43,7 @@ public:
     bool Stretch = false;
     bool Center = false;
     bool Proportional = false;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 
 private:
     int FPictureWidth = 0, FPictureHeight = 0;
@@ -67,7 +67,7 @@ public:
     void SetProgress(int v);   // clamped to MinValue..MaxValue; the backend redraws at once
     void AddProgress(int v) { SetProgress(FProgress + v); }
     int PercentDone() const;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 
 private:
     int FMin = 0, FMax = 100, FProgress = 0;

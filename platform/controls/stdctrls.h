@@ -89,7 +89,7 @@ public:
     bool WordWrap = false;
     bool AutoSize = true;  // fits the caption on SetText
     void SetText(const std::string& s) override;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 };
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
@@ -149,5 +149,5 @@ class TGroupBox : public TControl {
 public:
     explicit TGroupBox(TComponent* AOwner);
     TRect AlignRect() const override;
-    bool CanFocus() const override { return false; }
+    bool Focusable() const override { return false; }
 };

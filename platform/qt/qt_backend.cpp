@@ -292,6 +292,7 @@ private:
             FillMenu(m, *top);
         }
         bar->show();
+        FWindow->PlaceWindow();
     }
 
     QtBackend& FBackend;

@@ -246,6 +246,7 @@ TEST_F(QtFixture, EditAndCheckBoxFollowTheControls) {
     c->OnClick = [&](TObject*) { ++clicks; };
     ShowForm();
     auto* le = static_cast<QLineEdit*>(backend.WidgetOf(*e));
+    EXPECT_EQ(le->focusPolicy(), Qt::StrongFocus);  // built while the form was hidden
     QTest::keyClicks(le, "*1");
     EXPECT_EQ(e->Text(), "*1");
     EXPECT_EQ(changes, 2);
