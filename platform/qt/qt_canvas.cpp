@@ -16,9 +16,12 @@ QColor ToQColor(TColor c) {
 
 QFont ToQFont(const TFont& f) {
     QFont q;
-    // The Windows UI faces are not on this system; their metric-compatible stand-ins are.
-    if (f.Name == "MS Sans Serif" || f.Name == "Tahoma" || f.Name == "Verdana") q.setFamily("DejaVu Sans");
-    else if (f.Name == "Arial") q.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+    // The Windows UI faces are rarely on this system: a narrow sans face stands in, so that
+    // captions fit the controls laid out for them.
+    if (f.Name == "MS Sans Serif" || f.Name == "Tahoma" || f.Name == "Verdana" || f.Name == "Arial") {
+        q.setFamilies({"Liberation Sans", "Arial", "DejaVu Sans"});
+        q.setStretch(QFont::SemiCondensed);
+    }
     else if (f.Name == "Times New Roman") q.setFamilies({"Liberation Serif", "DejaVu Serif"});
     else if (f.Name == "Courier New") q.setFamilies({"Liberation Mono", "DejaVu Sans Mono"});
     else q.setFamily(ToQ(f.Name));
