@@ -119,6 +119,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }  // the whole control
     void focusInEvent(class QFocusEvent* e) override;
 };
 
