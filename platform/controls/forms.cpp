@@ -195,6 +195,7 @@ void TForm::Close() {
 void TForm::SetModalResult(TModalResult r) {
     FModalResult = r;
     Changed(TChange::State);
+    if (r != mrNone && FModal) Application->Platform().Wake();
 }
 
 void TForm::CloseModal() {

@@ -141,6 +141,8 @@ public:
     virtual bool RunFileDialog(TFileDialogRequest& request) = 0;
     // Pops a menu up at a screen point.
     virtual void Popup(TPopupMenu& menu, int x, int y) = 0;
+    // Something a running loop waits for has happened (a modal result, the end of the program).
+    virtual void Wake() {}
     // A form is about to show for the first time; a backend builds its widgets.
     virtual void FormShowing(TForm&) {}
     virtual void ProcessMessages() {}
@@ -172,7 +174,10 @@ public:
         if (!MainForm) MainForm = ref;
     }
     void Run();  // the message loop, until the main form closes
-    void Terminate() { FTerminated = true; }
+    void Terminate() {
+        FTerminated = true;
+        Platform().Wake();
+    }
     bool Terminated() const { return FTerminated; }
     void ResetTerminated() { FTerminated = false; }
     void ProcessMessages() { Platform().ProcessMessages(); }

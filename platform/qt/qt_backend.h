@@ -31,6 +31,7 @@ public:
     void Popup(TPopupMenu& menu, int x, int y) override;
     void FormShowing(TForm& form) override;
     void ProcessMessages() override;
+    void Wake() override;
     void ProcessPaintMessages() override;
     TPoint ScreenSize() override;
     bool ClientOrigin(const TForm& form, TPoint& origin) override;
@@ -44,4 +45,6 @@ private:
     std::map<TForm*, std::unique_ptr<QtFormBinding>> FForms;
     std::vector<std::unique_ptr<QtFormBinding>> FGone;
     TPlatform* FPrevious = nullptr;
+    std::vector<class QEventLoop*> FLoops;  // running loops, innermost last
+    void RunLoopUntil(const std::function<bool()>& done);
 };
