@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMenu>
@@ -375,13 +376,26 @@ QWidget* QtBackend::WidgetOf(TControl& control) {
 
 void QtBackend::FormShowing(TForm& form) { Attach(form); }
 
+void QtBackend::RunLoopUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        QEventLoop loop;
+        FLoops.push_back(&loop);
+        loop.exec();
+        FLoops.pop_back();
+    }
+}
+
+void QtBackend::Wake() {
+    for (QEventLoop* l : FLoops) l->quit();
+}
+
 void QtBackend::RunMessageLoop() {
-    while (!Application->Terminated()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    RunLoopUntil([] { return Application->Terminated(); });
 }
 
 void QtBackend::RunModalLoop(TForm& form, const std::function<bool()>& finished) {
     Attach(form);
-    while (!finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    RunLoopUntil(finished);
 }
 
 void QtBackend::ProcessMessages() { QCoreApplication::processEvents(); }
