@@ -771,16 +771,20 @@ KDirList::KDirList(TDirectoryListBox& list, QWidget* parent) : QListWidget(paren
 void KDirList::SyncFromControl() {
     ApplyFontAndColor(this, List, false);
     blockSignals(true);
-    clear();
     const auto& items = List.Items().Items();
     const int ancestors = List.AncestorCount();
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const int level = i < ancestors ? i : ancestors;
-        auto* it = new QListWidgetItem(style()->standardIcon(i < ancestors ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
-                                       QString(level * 2, ' ') + ToQ(items[i]));
-        addItem(it);
+    QStringList texts;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        texts << QString((i < ancestors ? i : ancestors) * 2, ' ') + ToQ(items[i]);
+    bool same = count() == texts.size();
+    for (int i = 0; same && i < count(); ++i) same = item(i)->text() == texts[i];
+    if (!same) {
+        clear();
+        for (int i = 0; i < texts.size(); ++i)
+            addItem(new QListWidgetItem(style()->standardIcon(i < ancestors ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+                                        texts[i]));
     }
-    setCurrentRow(List.ItemIndex());
+    if (currentRow() != List.ItemIndex()) setCurrentRow(List.ItemIndex());
     blockSignals(false);
 }
 
