@@ -241,6 +241,17 @@ TGridCoord TStringGrid::MouseCoord(int x, int y) const {
     return TGridCoord{c, r};
 }
 
+int TStringGrid::SizingColumnAt(int x, int y) const {
+    if (!(FOptions & goColSizing)) return -1;
+    TGridCoord cell = MouseCoord(x, y);
+    if (cell.Y < 0 || cell.Y >= FFixedRows) return -1;
+    for (int c = 0; c < FColCount; ++c) {
+        TRect r = CellRect(c, 0);
+        if (!r.IsEmpty() && std::abs(x - r.Right) <= 2) return c;
+    }
+    return -1;
+}
+
 void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
     TGridCoord c = MouseCoord(x, y);
     col = c.X;
@@ -464,17 +475,7 @@ void TStringGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     if (CanFocus() && !Focused()) SetFocus();
     if (button == mbLeft) {
         TGridCoord cell = MouseCoord(x, y);
-        // Column sizing on a border of the header.
-        if ((FOptions & goColSizing) && cell.Y >= 0 && cell.Y < FFixedRows) {
-            for (int c = 0; c < FColCount; ++c) {
-                TRect r = CellRect(c, 0);
-                if (r.IsEmpty()) continue;
-                if (std::abs(x - r.Right) <= 2) {
-                    FSizingCol = c;
-                    break;
-                }
-            }
-        }
+        FSizingCol = SizingColumnAt(x, y);
         if (FSizingCol < 0 && cell.X >= FFixedCols && cell.Y >= FFixedRows) {
             if (FOptions & goEditing) {
                 if (cell.X == FCurrent.X && cell.Y == FCurrent.Y) ShowEditor();

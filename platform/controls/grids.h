@@ -88,6 +88,8 @@ public:
     TRect CellRect(int col, int row) const;
     void MouseToCell(int x, int y, int& col, int& row) const;  // -1, -1 over no cell
     TGridCoord MouseCoord(int x, int y) const;
+    // The column whose right border in the header lies at (x, y) with goColSizing on, or -1.
+    int SizingColumnAt(int x, int y) const;
     bool VertScrollBarVisible() const;
     bool HorzScrollBarVisible() const;
     static constexpr int ScrollBarSize = 16;

@@ -349,6 +349,10 @@ void KGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 void KGrid::mouseMoveEvent(QMouseEvent* e) {
     const int inset = Grid.BorderInset();
     const QPoint at = e->position().toPoint();
+    if (!(e->buttons() & Qt::LeftButton)) {
+        if (Grid.SizingColumnAt(at.x() - inset, at.y() - inset) >= 0) setCursor(Qt::SplitHCursor);
+        else unsetCursor();
+    }
     Grid.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
 }
 
