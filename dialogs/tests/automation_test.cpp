@@ -78,6 +78,7 @@ struct RuleCase {
     bool storedOn;
     std::string storedFrom, storedTo;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchRule : public AutomationTest, public testing::WithParamInterface<RuleCase> {};
 

@@ -17,6 +17,7 @@ TPriceItem Separator() {
 struct PathCase {
     std::string folder, oldPath, newPath;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.folder << "\" + \"" << c.oldPath << '"'; }
 
 class PictureFolder : public testing::TestWithParam<PathCase> {};
 
@@ -96,6 +97,7 @@ struct BadGroupCase {
     bool inMargin;
     std::string text;
 };
+void PrintTo(const BadGroupCase& c, std::ostream* os) { *os << (c.inMargin ? "margin" : "promotion") << " \"" << c.text << '"'; }
 
 class BadGroup : public testing::TestWithParam<BadGroupCase> {};
 

@@ -123,6 +123,7 @@ struct EnteredCase {
     char op;
     long double value;
 };
+void PrintTo(const EnteredCase& c, std::ostream* os) { *os << '"' << c.entered << '"'; }
 
 class EnteredText : public TaxFormTest, public testing::WithParamInterface<EnteredCase> {};
 

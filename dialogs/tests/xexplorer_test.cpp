@@ -51,6 +51,7 @@ struct RuleCase {
     std::string name;
     std::vector<Step> steps;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class NavigationRule : public HelpWindowTest, public testing::WithParamInterface<RuleCase> {};
 
