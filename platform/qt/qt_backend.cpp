@@ -119,10 +119,7 @@ public:
             else w->setFocus(Qt::OtherFocusReason);
             break;
         case TChange::Front: w->raise(); break;
-        case TChange::Children:
-            for (TControl* c : control->Controls())
-                if (!WidgetOf(c)) Build(*c, w);
-            break;
+        case TChange::Children: Adopt(*control, w); break;
         case TChange::Navigate:
             if (auto* web = dynamic_cast<KWeb*>(w)) web->Navigate();
             break;
@@ -214,6 +211,20 @@ private:
         if (auto* web = dynamic_cast<KWeb*>(w); web && web->Browser.NavigateCount() > 0) web->Navigate();
     }
 
+    // Children new to a control get widgets; children moved here from another parent take theirs along.
+    void Adopt(TControl& parent, QWidget* pw) {
+        for (TControl* c : parent.Controls()) {
+            QWidget* cw = WidgetOf(c);
+            if (!cw) {
+                Build(*c, pw);
+            } else if (cw->parentWidget() != pw) {
+                cw->setParent(pw);
+                Place(*c, cw);
+                cw->setVisible(c->Visible());
+            }
+        }
+    }
+
     void Place(TControl& c, QWidget* w) {
         const int inset = c.Parent() && c.Parent() != &FForm ? c.Parent()->BorderInset() : 0;
         int width = c.Width();
@@ -251,10 +262,7 @@ private:
             ScheduleMenu();
             FWindow->PlaceWindow();
             break;
-        case TChange::Children:
-            for (TControl* c : FForm.Controls())
-                if (!WidgetOf(c)) Build(*c, FWindow->Client);
-            break;
+        case TChange::Children: Adopt(FForm, FWindow->Client); break;
         case TChange::State: break;
         default:
             FWindow->SyncFromControl();

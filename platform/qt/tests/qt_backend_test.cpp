@@ -260,4 +260,28 @@ TEST_F(QtFixture, EditAndCheckBoxFollowTheControls) {
     EXPECT_FALSE(le->isVisible());
 }
 
+TEST_F(QtFixture, ControlsMadeOrMovedAfterShowingFollowTheirParent) {
+    auto* a = new TPanel(form.get());
+    a->SetParent(form.get());
+    a->SetBounds(0, 0, 200, 200);
+    auto* b = new TPanel(form.get());
+    b->SetParent(form.get());
+    b->SetBounds(300, 0, 200, 200);
+    ShowForm();
+    auto* e = new TEdit(form.get());
+    e->SetParent(a);
+    e->SetBounds(5, 6, 80, 21);
+    QWidget* w = backend.WidgetOf(*e);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), backend.WidgetOf(*a));
+    e->SetParent(b);
+    EXPECT_EQ(backend.WidgetOf(*e)->parentWidget(), backend.WidgetOf(*b));
+    EXPECT_EQ(backend.WidgetOf(*e)->geometry(), QRect(5, 6, 80, 21));
+    delete e;
+    EXPECT_EQ(backend.WidgetOf(*b)->findChildren<QLineEdit*>().size(), 1);  // goes with the next loop
+    QTest::qWait(1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(backend.WidgetOf(*b)->findChildren<QLineEdit*>().isEmpty());
+}
+
 }  // namespace
