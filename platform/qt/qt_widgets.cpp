@@ -330,21 +330,19 @@ void KGrid::paintEvent(QPaintEvent*) {
     SafePaint([&] { Grid.Paint(canvas); });
 }
 
-void KGrid::mousePressEvent(QMouseEvent* e) {
+// A press or release of a mouse button handed to a control, at a point less the control's border.
+static void SendButton(TControl& c, QMouseEvent* e, bool down, TShiftState extra = 0) {
     TMouseButton b;
     if (!ButtonOf(e->button(), b)) return;
-    const int inset = Grid.BorderInset();
+    const int inset = c.BorderInset();
     const QPoint at = e->position().toPoint();
-    Grid.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons()) | extra;
+    if (down) c.UserMouseDown(b, shift, at.x() - inset, at.y() - inset);
+    else c.UserMouseUp(b, shift, at.x() - inset, at.y() - inset);
 }
 
-void KGrid::mouseDoubleClickEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (!ButtonOf(e->button(), b)) return;
-    const int inset = Grid.BorderInset();
-    const QPoint at = e->position().toPoint();
-    Grid.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()) | ssDouble, at.x() - inset, at.y() - inset);
-}
+void KGrid::mousePressEvent(QMouseEvent* e) { SendButton(Grid, e, true); }
+void KGrid::mouseDoubleClickEvent(QMouseEvent* e) { SendButton(Grid, e, true, ssDouble); }
 
 void KGrid::mouseMoveEvent(QMouseEvent* e) {
     const int inset = Grid.BorderInset();
@@ -356,13 +354,7 @@ void KGrid::mouseMoveEvent(QMouseEvent* e) {
     Grid.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
 }
 
-void KGrid::mouseReleaseEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (!ButtonOf(e->button(), b)) return;
-    const int inset = Grid.BorderInset();
-    const QPoint at = e->position().toPoint();
-    Grid.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
-}
+void KGrid::mouseReleaseEvent(QMouseEvent* e) { SendButton(Grid, e, false); }
 
 void KGrid::wheelEvent(QWheelEvent* e) {
     const int steps = -e->angleDelta().y() / 120;
@@ -631,19 +623,8 @@ void KTabs::paintEvent(QPaintEvent*) {
     }
 }
 
-void KTabs::mousePressEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (!ButtonOf(e->button(), b)) return;
-    const QPoint at = e->position().toPoint();
-    Tabs.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
-}
-
-void KTabs::mouseReleaseEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (!ButtonOf(e->button(), b)) return;
-    const QPoint at = e->position().toPoint();
-    Tabs.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
-}
+void KTabs::mousePressEvent(QMouseEvent* e) { SendButton(Tabs, e, true); }
+void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
 
 void KTabs::mouseMoveEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
@@ -680,10 +661,7 @@ void KLabel::SyncFromControl() {
     setWordWrap(Label.WordWrap);
 }
 
-void KLabel::mousePressEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (ButtonOf(e->button(), b)) Label.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
-}
+void KLabel::mousePressEvent(QMouseEvent* e) { SendButton(Label, e, true); }
 
 // ---- KPanel (panels and bevels)
 
@@ -715,15 +693,8 @@ void KPanel::SyncFromControl() {
     }
 }
 
-void KPanel::mousePressEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (ButtonOf(e->button(), b)) Control.UserMouseDown(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
-}
-
-void KPanel::mouseReleaseEvent(QMouseEvent* e) {
-    TMouseButton b;
-    if (ButtonOf(e->button(), b)) Control.UserMouseUp(b, ShiftOf(e->modifiers(), e->buttons()), e->position().toPoint().x(), e->position().toPoint().y());
-}
+void KPanel::mousePressEvent(QMouseEvent* e) { SendButton(Control, e, true); }
+void KPanel::mouseReleaseEvent(QMouseEvent* e) { SendButton(Control, e, false); }
 
 // ---- KGroupBox, KImage, KGauge
 
