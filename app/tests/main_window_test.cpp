@@ -11,6 +11,7 @@
 #include "app/initdlg.h"
 #include "app/main_block.h"
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "platform/controls/scripted.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
@@ -28,62 +29,22 @@ std::vector<char> ReadAll(const fs::path& p) {
 
 TPriceItem Row(int sheet, const std::string& product, const std::string& margin = "1",
                const std::string& promotion = "1") {
-    TPriceItem item = NewPriceItem(sheet);
-    item.Product = product;
-    item.MarginGroup = margin;
-    item.PromotionGroup = promotion;
-    return item;
+    return InGroups(Item(sheet, product), margin, promotion);
 }
 
 // An empty program folder, the scripted platform and a fresh main window.
-class MainWindow : public ::testing::Test {
+class MainWindow : public MainWindowTest {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        OldCwd = fs::current_path();
-        Dir = fs::temp_directory_path() / ("kalvero-app-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        Folder = Dir.string() + "/";
-        ProgramFolderOverride = Folder;
-        Settings = TSettings{};
-        PriceItems.clear();
-        HeaderText.clear();
-        RowList.assign(1, 0);
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
-    }
-
-    void TearDown() override {
-        Application->MainForm = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-        ProgramFolderOverride.clear();
-        fs::current_path(OldCwd);
-        fs::remove_all(Dir);
-    }
+    MainWindow() : MainWindowTest("kalvero-app") {}
 
     // A settings file naming the workbook file, which holds the given sheets and rows.
     void PrepareWorkbook(const std::string& name, std::vector<std::string> sheets, std::vector<TPriceItem> items,
                          TSettings settings = DefaultSettings()) {
-        WriteWorkbookFile(Folder + name, "head", sheets, items);
-        settings.WorkbookPath = Folder + name;
-        StoreSettings(settings, Folder + "gvkvs.kvs");
+        WriteWorkbook(name, "head", sheets, items, settings);
     }
 
     std::vector<std::string> Tabs() const { return Form1->TabControl1->Tabs().Items(); }
-    std::string Cell(int c, int r) const { return Form1->StringGrid1->Cells(c, r); }
-    std::vector<std::string> Column(int c) const {
-        std::vector<std::string> out;
-        for (int r = 1; r < Form1->StringGrid1->RowCount(); ++r) out.push_back(Cell(c, r));
-        return out;
-    }
     std::vector<TScriptedPlatform::Message> Errors() const { return Scope.Ui.MessagesOf(TMessageKind::Exception); }
-
-    TScriptedScope Scope;
-    fs::path Dir;
-    std::string Folder;
-    fs::path OldCwd;
 };
 
 TEST_F(MainWindow, LayoutAndMenus) {
@@ -490,17 +451,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, ClosingFails,
                                                        (info.param.answer == mrYes ? "End" : "Stay"); });
 
 // The main block: the windows in order, the start-up window over the loaded main window.
-class Start : public ::testing::Test {
+class Start : public ::testing::Test, public TTestProgramFolder {
 protected:
     void SetUp() override {
-        OldCwd = fs::current_path();
-        Dir = fs::temp_directory_path() / ("kalvero-start-" + std::to_string(getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        ProgramFolderOverride = Dir.string() + "/";
-        Settings = TSettings{};
-        PriceItems.clear();
-        RowList.assign(1, 0);
+        CreateProgramFolder("kalvero-start");
+        ResetWorkbookGlobals();
     }
     void TearDown() override {
         Application->MainForm = nullptr;
@@ -508,13 +463,9 @@ protected:
         while (!Application->Components().empty()) delete Application->Components().back();
         InitForm = nullptr;
         Form1 = nullptr;
-        ProgramFolderOverride.clear();
-        fs::current_path(OldCwd);
-        fs::remove_all(Dir);
+        RemoveProgramFolder();
     }
     TScriptedScope Scope;
-    fs::path Dir;
-    fs::path OldCwd;
 };
 
 TEST_F(Start, MainWindowLoadsThenTheStartUpWindowThenTheLoopUntilClosed) {

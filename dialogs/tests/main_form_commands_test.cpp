@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "dialogs/act_form.h"
 #include "dialogs/automation.h"
 #include "dialogs/dir_change.h"
@@ -23,32 +24,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // A program folder with a workbook of one sheet, the main window started on it, and the dialogs.
-class Commands : public testing::Test {
+class Commands : public MainWindowTest {
 protected:
+    Commands() : MainWindowTest("kalvero-dialogs") {}
+
     void SetUp() override {
-        OldCwd = GetCurrentDir();
-        Dir = fs::temp_directory_path() / ("kalvero-dialogs-" + std::to_string(getpid()));
-        fs::remove_all(Dir);
+        BrowserAddress.clear();
+        Application->Title = "Kalvero";
+        MainWindowTest::SetUp();
         fs::create_directories(Dir / "jinde");
-        Dir = fs::canonical(Dir);
-        Folder = Dir.string() + "/";
         std::vector<TPriceItem> rows{Row("3", "2", "/x/a.jpg"), Row("03", "4"), Row("7", "2")};
         for (auto& r : rows) r.Product = "p";
         rows[1].Sheet = 2;
-        const std::vector<std::string> sheets{"Jedna", "Dva"};
-        WriteWorkbookFile(Folder + "w.kvf", "", sheets, rows);
-        TSettings s = DefaultSettings();
-        s.WorkbookPath = Folder + "w.kvf";
-        StoreSettings(s, Folder + "gvkvs.kvs");
+        WriteWorkbook("w.kvf", "", {"Jedna", "Dva"}, rows);
 
-        ProgramFolderOverride = Folder;
-        Settings = TSettings{};
-        PriceItems.clear();
-        RowList.assign(1, 0);
-        BrowserAddress.clear();
-        Application->Title = "Kalvero";
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
         TaxForm = new TTaxForm(nullptr);
         XExplorer = new TXExplorer(nullptr);
         ActForm = new TActForm(nullptr);
@@ -61,25 +50,9 @@ protected:
     void TearDown() override {
         for (TForm* f : std::initializer_list<TForm*>{TaxForm, XExplorer, ActForm, Automation, DirChange}) delete f;
         TaxForm = nullptr, XExplorer = nullptr, ActForm = nullptr, Automation = nullptr, DirChange = nullptr;
-        Application->MainForm = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-        ProgramFolderOverride.clear();
+        MainWindowTest::TearDown();
         BrowserAddress.clear();
-        SetCurrentDir(OldCwd);
-        fs::remove_all(Dir);
     }
-    TScriptedPlatform& Ui() { return Scope.Ui; }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& m : Scope.Ui.MessagesOf(TMessageKind::Exception)) out.push_back(m.Text);
-        return out;
-    }
-    std::string Cell(int c, int r) const { return Form1->StringGrid1->Cells(c, r); }
-
-    TScriptedScope Scope;
-    fs::path Dir;
-    std::string Folder, OldCwd;
 };
 
 TEST_F(Commands, CoefficientsAreEditedInTheSettings) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/runtime/text.h"
 #include "workbook/settings_file.h"
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TPriceItem Row(int sheet, const std::string& product) {
-    TPriceItem item = NewPriceItem(sheet);
-    item.Product = product;
-    return item;
-}
-
 // One backend and one main window for the suite: Qt keeps one application per process.
 class QtMainWindow : public ::testing::Test {
 protected:
@@ -37,19 +32,9 @@ protected:
         static char name[] = "app_qt_tests";
         static char* argv[] = {name, nullptr};
         Backend = new QtBackend(argc, argv);
-        OldCwd = fs::current_path();
-        Dir = fs::temp_directory_path() / ("kalvero-qt-" + std::to_string(getpid()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-        const std::string folder = Dir.string() + "/";
-        WriteWorkbookFile(folder + "shop.kvf", "", std::vector<std::string>{"Prvni", "Druhy"},
-                          std::vector<TPriceItem>{Row(1, "a"), Row(1, "WWWWWWWWWWWW"), Row(2, "")});
-        TSettings s = DefaultSettings();
-        s.WorkbookPath = folder + "shop.kvf";
-        StoreSettings(s, folder + "gvkvs.kvs");
-        ProgramFolderOverride = folder;
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
+        Program.CreateProgramFolder("kalvero-qt");
+        Program.WriteWorkbook("shop.kvf", "", {"Prvni", "Druhy"}, {Item(1, "a"), Item(1, "WWWWWWWWWWWW"), Item(2, "")});
+        CreateMainWindow();
         Form1->Show();
         QApplication::processEvents();
     }
@@ -61,9 +46,7 @@ protected:
         Backend = nullptr;
         delete Form1;
         Form1 = nullptr;
-        ProgramFolderOverride.clear();
-        fs::current_path(OldCwd);
-        fs::remove_all(Dir);
+        Program.RemoveProgramFolder();
     }
 
     // Dark pixels in the grid's cell (col, row) as painted on screen.
@@ -80,13 +63,11 @@ protected:
     }
 
     static QtBackend* Backend;
-    static fs::path Dir;
-    static fs::path OldCwd;
+    static TTestProgramFolder Program;
 };
 
 QtBackend* QtMainWindow::Backend = nullptr;
-fs::path QtMainWindow::Dir;
-fs::path QtMainWindow::OldCwd;
+TTestProgramFolder QtMainWindow::Program;
 
 TEST_F(QtMainWindow, TheGridShowsTheShownSheetAndATabClickChangesIt) {
     QWidget* window = Backend->WindowOf(*Form1);
@@ -114,12 +95,12 @@ TEST_F(QtMainWindow, UzavritInTheMenuBarClosesAndSaves) {
             for (QAction* a : top->menu()->actions())
                 if (a->text() == QString::fromUtf8("Uzavřít")) close = a;
     ASSERT_NE(close, nullptr);
-    fs::remove(Dir / "shop.kvf");
+    fs::remove(Program.Dir / "shop.kvf");
     close->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(fs::file_size(Dir / "shop.kvf"), 6 * sizeof(TPriceItem));
+    EXPECT_EQ(fs::file_size(Program.Dir / "shop.kvf"), 6 * sizeof(TPriceItem));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "export/html_export.h"
 
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "dialogs/xexplorer.h"
 #include "export/design_reader.h"
 #include "export/progress_form.h"
@@ -16,13 +17,7 @@ namespace {
 
 TPriceItem Row(int sheet, const std::string& product, const std::string& price = "10",
                const std::string& margin = "1", const std::string& promotion = "1") {
-    TPriceItem item = NewPriceItem(sheet);
-    item.Product = product;
-    item.Type = "T" + product;
-    item.Price = price;
-    item.MarginGroup = margin;
-    item.PromotionGroup = promotion;
-    return item;
+    return InGroups(Item(sheet, product, "T" + product, price), margin, promotion);
 }
 
 // A program folder with a workbook and its settings, the main window shown, and the export's
@@ -34,9 +29,7 @@ protected:
         OldCwd = fs::current_path();
         Folder = Dir.string() + "/";
         ProgramFolderOverride = Folder;
-        Settings = TSettings{};
-        PriceItems.clear();
-        RowList.assign(1, 0);
+        ResetWorkbookGlobals();
         ExportState = TExportState{};
         BrowserAddress.clear();
         std::memset(&LoadedDesign, 0, sizeof LoadedDesign);
@@ -54,12 +47,10 @@ protected:
         fs::create_directory(Dir / "web");
     }
     void TearDown() override {
-        Application->MainForm = nullptr;
-        delete Form1;
+        DeleteMainWindow();
         delete HTMLExport;
         delete ProgressForm;
         delete XExplorer;
-        Form1 = nullptr;
         HTMLExport = nullptr;
         ProgressForm = nullptr;
         XExplorer = nullptr;
@@ -91,8 +82,7 @@ protected:
         WriteWorkbookFile(Folder + "list.kvf", "head", sheets, items);
         Stored.WorkbookPath = Folder + "list.kvf";
         StoreSettings(Stored, Folder + "gvkvs.kvs");
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
+        CreateMainWindow();
         HTMLExport = new THTMLExport(nullptr);
         XExplorer = new TXExplorer(nullptr);
         ProgressForm = new TProgressForm(nullptr);

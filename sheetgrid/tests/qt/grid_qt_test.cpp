@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
@@ -30,33 +31,16 @@ QtBackend& Backend() {
     return *backend;
 }
 
-class QtGrid : public ::testing::Test {
+class QtGrid : public ::testing::Test, public TTestProgramFolder {
 protected:
     void SetUp() override {
         Backend();
         FormatSettings().DecimalSeparator = ',';
-        Dir = std::filesystem::temp_directory_path() / ("kalvero-qtgrid-" + std::to_string(getpid()));
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
-        OldCwd = std::filesystem::current_path();
-        ProgramFolderOverride = Dir.string() + "/";
-        Settings = TSettings{};
-        PriceItems.clear();
-        RowList.assign(1, 0);
+        CreateProgramFolder("kalvero-qtgrid");
+        ResetWorkbookGlobals();
+        WriteWorkbook("shop.kvf", "", {"List"}, {Item(1, "a"), Item(1, "b")});
 
-        std::vector<TPriceItem> items;
-        for (const char* p : {"a", "b"}) {
-            TPriceItem item = NewPriceItem(1);
-            item.Product = p;
-            items.push_back(item);
-        }
-        WriteWorkbookFile(Dir.string() + "/shop.kvf", "", std::vector<std::string>{"List"}, items);
-        TSettings s = DefaultSettings();
-        s.WorkbookPath = Dir.string() + "/shop.kvf";
-        StoreSettings(s, Dir.string() + "/gvkvs.kvs");
-
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
+        CreateMainWindow();
         Form1->Show();
         Window = Backend().WindowOf(*Form1);
         ASSERT_NE(Window, nullptr);
@@ -70,13 +54,9 @@ protected:
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* m = qobject_cast<QMenu*>(w)) m->close();
-        Application->MainForm = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        DeleteMainWindow();
         QApplication::processEvents();
-        ProgramFolderOverride.clear();
-        std::filesystem::current_path(OldCwd);
-        std::filesystem::remove_all(Dir);
+        RemoveProgramFolder();
     }
 
     // The middle of a cell in the grid widget's coordinates.
@@ -90,7 +70,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::filesystem::path Dir, OldCwd;
     QWidget* Window = nullptr;
     QWidget* GridWidget = nullptr;
 };

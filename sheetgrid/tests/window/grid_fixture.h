@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/tests/main_window_fixture.h"
 #include "platform/controls/scripted.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
@@ -17,81 +18,39 @@
 #include "workbook/settings_file.h"
 #include "workbook/workbook_file.h"
 
-inline TPriceItem Item(int sheet, const std::string& product, const std::string& type = "",
-                       const std::string& price = "0") {
-    TPriceItem item = NewPriceItem(sheet);
-    item.Product = product;
-    item.Type = type;
-    item.Price = price;
-    return item;
-}
-
 inline TPriceItem Separator(int sheet, const std::string& product = "") {
-    TPriceItem item = Item(sheet, product, std::string(SeparatorType));
-    item.MarginGroup = "0";
-    item.PromotionGroup = "0";
-    return item;
+    return InGroups(Item(sheet, product, std::string(SeparatorType)), "0", "0");
 }
 
-class GridWindow : public ::testing::Test {
+class GridWindow : public MainWindowTest {
 public:
+    GridWindow() : MainWindowTest("kalvero-grid") {}
+
     void SetUp() override {
-        static int counter = 0;
         SavedFormat = FormatSettings();
         FormatSettings().DecimalSeparator = ',';
-        OldCwd = std::filesystem::current_path();
-        Dir = std::filesystem::temp_directory_path() /
-              ("kalvero-grid-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
-        ProgramFolderOverride = Dir.string() + "/";
-        Settings = TSettings{};
-        PriceItems.clear();
-        RowList.assign(1, 0);
         CopiedItem = TPriceItem{};
-        Form1 = new TForm1(nullptr);
-        Application->MainForm = Form1;
+        MainWindowTest::SetUp();
     }
 
     void TearDown() override {
-        Application->MainForm = nullptr;
-        delete Form1;
-        Form1 = nullptr;
-        ProgramFolderOverride.clear();
-        std::filesystem::current_path(OldCwd);
-        std::filesystem::remove_all(Dir);
+        MainWindowTest::TearDown();
         FormatSettings() = SavedFormat;
     }
 
     // Writes the workbook and the settings naming it, then shows the main window over it.
     void Open(const std::vector<std::string>& sheets, const std::vector<TPriceItem>& items,
               TSettings settings = DefaultSettings()) {
-        const std::string path = Dir.string() + "/shop.kvf";
-        WriteWorkbookFile(path, "", sheets, items);
-        settings.WorkbookPath = path;
-        StoreSettings(settings, Dir.string() + "/gvkvs.kvs");
+        WriteWorkbook("shop.kvf", "", sheets, items, settings);
         Form1->Show();
         ASSERT_TRUE(Ui().Messages.empty()) << Ui().MessageTexts().front();
     }
 
-    TScriptedPlatform& Ui() { return Scope.Ui; }
     TForm1& F() { return *Form1; }
     TStringGrid& Grid() { return *Form1->StringGrid1; }
-    std::string Cell(int c, int r) { return Grid().Cells(c, r); }
-    // The texts of column c in the data rows and the append row.
-    std::vector<std::string> Column(int c) {
-        std::vector<std::string> out;
-        for (int r = 1; r < Grid().RowCount(); ++r) out.push_back(Cell(c, r));
-        return out;
-    }
     std::vector<std::string> Products() {
         std::vector<std::string> out;
         for (const auto& i : PriceItems) out.push_back(i.Product.str());
-        return out;
-    }
-    std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const auto& m : Ui().MessagesOf(TMessageKind::Exception)) out.push_back(m.Text);
         return out;
     }
     // A left press on the header row: editing mode, nothing selected.
@@ -111,7 +70,5 @@ public:
     }
     void Choose(TMenuItem* item) { item->UserChoose(); }
 
-    TScriptedScope Scope;
-    std::filesystem::path Dir, OldCwd;
     TFormatSettings SavedFormat;
 };
