@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/expand.h"
+#include "export/tests/export_inputs.h"
 #include "export/web_pages.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/regional.h"
@@ -18,22 +19,15 @@ namespace {
 
 constexpr int Rows = 10000;
 
-struct TWorkload {
-    std::vector<TPriceItem> Items;
-    std::vector<int> RowList;
-    std::vector<std::string> Sheets{"Monitory"};
-    std::unique_ptr<TDesignRecord> Design = std::make_unique<TDesignRecord>();
-    std::unique_ptr<TSettings> Settings = std::make_unique<TSettings>();
-    TCoefficientTable Table;
-    TExportDialogFields Dialog;
-    TExportState State;
+struct TWorkload : TExportInputs {
     TExpandContext Context;
     std::string Path = (std::filesystem::temp_directory_path() / "kalvero-expand-bench.html").string();
 
     TWorkload() {
+        Sheets = {"Monitory"};
         FormatSettings().DecimalSeparator = ',';
         const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
-        BuildCoefficientTable(Table, std::span<const std::string, 10>(texts));
+        BuildCoefficientTable(Coefficients, std::span<const std::string, 10>(texts));
         for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
         Design->MaxProductLen = 40;
         Design->MaxTypeLen = 30;
@@ -53,14 +47,7 @@ struct TWorkload {
             RowList.push_back(i);
         }
         UseBlock(false);
-        Context.State = &State;
-        Context.PriceItems = Items;
-        Context.RowList = RowList;
-        Context.SheetNames = Sheets;
-        Context.Dialog = &Dialog;
-        Context.Settings = Settings.get();
-        Context.Design = Design.get();
-        Context.Coefficients = &Table;
+        Context = ExpandContext();
         State.PageNumber = 1;
     }
 
@@ -136,16 +123,7 @@ void BM_WebCatalogueGenerator(benchmark::State& state) {
     w.UseBlock(state.range(0) != 0);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalvero-expand-bench";
     std::filesystem::create_directories(folder);
-    TWebExportJob job;
-    job.PriceItems = w.Items;
-    job.SheetNames = w.Sheets;
-    job.Dialog = &w.Dialog;
-    job.Settings = w.Settings.get();
-    job.Design = w.Design.get();
-    job.Coefficients = &w.Table;
-    job.EntryPath = (folder / "index.html").string();
-    job.DesignPath = w.PackagePath();
-    job.FirstPage = false;
+    const TWebExportJob job = w.WebJob((folder / "index.html").string(), w.PackagePath(), false);
     TExportState exportState;
     std::vector<int> rowList;
     TNoGauge gauge;

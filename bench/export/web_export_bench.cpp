@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "export/tests/export_inputs.h"
 #include "export/web_pages.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/regional.h"
@@ -20,22 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Rows = 10000;
-constexpr int Sheets = 10;
+constexpr int SheetCount = 10;
 
 struct TNoGauge : TProgressSink {
     void SetProgress(int) override {}
 };
 
-struct TWorkload {
+struct TWorkload : TExportInputs {
     fs::path Dir;
-    std::vector<TPriceItem> Items;
-    std::vector<std::string> SheetNames;
-    std::unique_ptr<TDesignRecord> Design = std::make_unique<TDesignRecord>();
-    std::unique_ptr<TSettings> Settings = std::make_unique<TSettings>();
-    TCoefficientTable Table;
-    TExportDialogFields Dialog;
-    TExportState State;
-    std::vector<int> RowList;
     TWebExportJob Job;
     TNoGauge Gauge;
     // Every file of one export, as written.
@@ -48,17 +41,17 @@ struct TWorkload {
         fs::create_directories(Dir);
         FormatSettings().DecimalSeparator = ',';
         const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
-        BuildCoefficientTable(Table, std::span<const std::string, 10>(texts));
+        BuildCoefficientTable(Coefficients, std::span<const std::string, 10>(texts));
         for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
         Design->MaxProductLen = 40;
         Design->MaxTypeLen = 30;
         Design->MaxPriceLen = 12;
         Settings->ExportCurrency = "Kč"_cp;
         for (int k = 1; k <= 5; ++k) Settings->PromotionNames[k] = "Akce " + std::to_string(k);
-        for (int s = 1; s <= Sheets; ++s) SheetNames.push_back("List " + std::to_string(s));
+        for (int s = 1; s <= SheetCount; ++s) Sheets.push_back("List " + std::to_string(s));
         for (int i = 0; i < Rows; ++i) {
             TPriceItem item{};
-            item.Sheet = static_cast<uint8_t>(1 + i * Sheets / Rows);
+            item.Sheet = static_cast<uint8_t>(1 + i * SheetCount / Rows);
             if (i % 100 == 0) {
                 item.Type = std::string(SeparatorType);
                 item.Product = "Skupina " + std::to_string(i / 100);
@@ -112,15 +105,7 @@ struct TWorkload {
             std::ofstream out(package, std::ios::binary);
             out.write(reinterpret_cast<const char*>(Design.get()), sizeof(TDesignRecord));
         }
-        Job.PriceItems = Items;
-        Job.SheetNames = SheetNames;
-        Job.Dialog = &Dialog;
-        Job.Settings = Settings.get();
-        Job.Design = Design.get();
-        Job.Coefficients = &Table;
-        Job.EntryPath = (Dir / "index.htm").string();
-        Job.DesignPath = package;
-        Job.FirstPage = true;
+        Job = WebJob((Dir / "index.htm").string(), package, true);
 
         Export();
         for (const auto& e : fs::directory_iterator(Dir)) {

@@ -2,6 +2,7 @@
 
 #include "export/expand.h"
 #include "export/maker.h"
+#include "export/tests/export_inputs.h"
 #include "export/tests/test_support.h"
 #include "platform/runtime/text.h"
 
@@ -9,39 +10,24 @@ namespace {
 
 TPriceItem Row(uint8_t sheet, const std::string& product, const std::string& price, const std::string& margin = "1",
                const std::string& promotion = "2") {
-    TPriceItem item{};
-    item.Sheet = sheet;
-    item.Product = product;
-    item.Type = "typ";
-    item.Price = price;
-    item.MarginGroup = margin;
-    item.PromotionGroup = promotion;
-    return item;
+    return PriceRow(sheet, product, "typ", price, margin, promotion);
 }
 
-class Expansion : public ::testing::Test {
+class Expansion : public ::testing::Test, public TExportInputs {
 protected:
     void SetUp() override {
         FormatSettings().DecimalSeparator = ',';
-        Settings = std::make_unique<TSettings>();
         const char* names[6] = {"nic", "Běžné", "Akce", "Novinka", "Výprodej", "Doprodej"};
         for (int k = 0; k < 6; ++k) Settings->PromotionNames[k] = Utf8ToCp1250(names[k]);
         Settings->ExportCurrency = "Kč"_cp;
-        Design = std::make_unique<TDesignRecord>();
         const char* colours[6] = {"#000", "#111", "#222", "#333", "#444", "#555"};
         for (int k = 0; k < 6; ++k) Design->Colors[k] = colours[k];
         const std::string texts[10] = {"*1,2", "/4", "-1", "+2,5", "/0", "x5", "*1", "*1", "*1", "*1"};
         BuildCoefficientTable(Coefficients, std::span<const std::string, 10>(texts));
         Items = {Row(1, "Monitor", "10"), Row(1, "Myš", "10", "2", "1"), Row(2, "Klávesnice", "10", "3", "5")};
         RowList = {0, 1};
-        Context.State = &State;
-        Context.PriceItems = Items;
-        Context.RowList = RowList;
-        Context.SheetNames = Sheets;
-        Context.Dialog = &Dialog;
-        Context.Settings = Settings.get();
-        Context.Design = Design.get();
-        Context.Coefficients = &Coefficients;
+        Sheets = {"Monitory", "Periferie"};
+        Context = ExpandContext();
     }
     std::string Expand(std::string_view line) {
         Context.PriceItems = Items;
@@ -54,14 +40,6 @@ protected:
         State.ListIndex = 0;
     }
 
-    TExportState State;
-    TExportDialogFields Dialog;
-    std::unique_ptr<TSettings> Settings;
-    std::unique_ptr<TDesignRecord> Design;
-    TCoefficientTable Coefficients;
-    std::vector<TPriceItem> Items;
-    std::vector<int> RowList;
-    std::vector<std::string> Sheets{"Monitory", "Periferie"};
     TExpandContext Context;
 };
 

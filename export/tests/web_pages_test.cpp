@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "export/tests/export_inputs.h"
 #include "export/tests/test_support.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
@@ -15,14 +16,7 @@ struct TRecordedGauge : TProgressSink {
 
 TPriceItem Row(int sheet, const std::string& product, const std::string& promotion = "1",
                const std::string& type = "typ") {
-    TPriceItem item{};
-    item.Sheet = static_cast<uint8_t>(sheet);
-    item.Product = product;
-    item.Type = type;
-    item.Price = "10";
-    item.MarginGroup = "1";
-    item.PromotionGroup = promotion;
-    return item;
+    return PriceRow(sheet, product, type, "10", "1", promotion);
 }
 
 TPriceItem Separator(int sheet, const std::string& product) {
@@ -31,12 +25,11 @@ TPriceItem Separator(int sheet, const std::string& product) {
     return item;
 }
 
-class WebCatalogueTest : public TempDirTest {
+class WebCatalogueTest : public TempDirTest, public TExportInputs {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        Design = std::make_unique<TDesignRecord>();
-        Settings = std::make_unique<TSettings>();
+        RowList = {-1, 7};
         Package = MakePackage("design.dp2", {{"C:\\design\\preview.jpg", Pattern(10)}, {"gfx/logo.gif", Pattern(3000)}});
         for (int k = 0; k < 6; ++k) Design->Colors[k] = "c" + std::to_string(k);
         Design->PageHeadA[0] = "<ph>";
@@ -49,15 +42,7 @@ protected:
     }
 
     void Run(bool firstPage = true) {
-        Job.PriceItems = Items;
-        Job.SheetNames = Sheets;
-        Job.Dialog = &Dialog;
-        Job.Settings = Settings.get();
-        Job.Design = Design.get();
-        Job.Coefficients = &Coefficients;
-        Job.EntryPath = At("index.htm");
-        Job.DesignPath = Package;
-        Job.FirstPage = firstPage;
+        Job = WebJob(At("index.htm"), Package, firstPage);
         WriteWebCatalogue(Job, State, RowList, Gauge);
     }
     std::string Page(const std::string& name) { return ReadText(Dir / name); }
@@ -65,14 +50,6 @@ protected:
         return "<HTML><HEAD>" + head + "</HEAD><BODY>" + body + "</BODY></HTML>";
     }
 
-    std::unique_ptr<TDesignRecord> Design;
-    std::unique_ptr<TSettings> Settings;
-    TCoefficientTable Coefficients;
-    TExportDialogFields Dialog;
-    std::vector<TPriceItem> Items;
-    std::vector<std::string> Sheets;
-    TExportState State;
-    std::vector<int> RowList{-1, 7};
     TRecordedGauge Gauge;
     TWebExportJob Job;
     std::string Package;

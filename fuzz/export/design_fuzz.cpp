@@ -15,6 +15,7 @@
 
 #include "export/design_reader.h"
 #include "export/expand.h"
+#include "export/tests/export_inputs.h"
 
 namespace fs = std::filesystem;
 
@@ -31,37 +32,21 @@ fs::path Work() {
 }
 
 void ExpandTemplates(const uint8_t* data, size_t size) {
-    auto design = std::make_unique<TDesignRecord>();
+    TExportInputs in;
+    TDesignRecord* design = in.Design.get();
     const size_t at = offsetof(TDesignRecord, ItemBlock);
-    std::memcpy(reinterpret_cast<char*>(design.get()) + at, data, std::min(size, sizeof(TDesignRecord) - at));
-    auto settings = std::make_unique<TSettings>();
-    settings->ExportCurrency = "CZK";
-    TCoefficientTable table;
-    table[1].Op = '*';
-    table[1].Value = 1.5L;
-    table[2].Op = '/';
-    std::vector<TPriceItem> items(3);
+    std::memcpy(reinterpret_cast<char*>(design) + at, data, std::min(size, sizeof(TDesignRecord) - at));
+    in.Settings->ExportCurrency = "CZK";
+    in.Coefficients[1].Op = '*';
+    in.Coefficients[1].Value = 1.5L;
+    in.Coefficients[2].Op = '/';
     const char* prices[] = {"10", "-5", "x"};
-    for (size_t i = 0; i < items.size(); ++i) {
-        items[i].Sheet = 1;
-        items[i].Product = "p$1";
-        items[i].Price = prices[i];
-        items[i].MarginGroup = std::to_string(i + 1);
-        items[i].PromotionGroup = std::to_string(i * 3);
-    }
-    std::vector<int> rows{0, 1, 2, 7};
-    std::vector<std::string> sheets{"Sheet"};
-    TExportState state;
-    TExportDialogFields dialog;
-    TExpandContext context;
-    context.State = &state;
-    context.PriceItems = items;
-    context.RowList = rows;
-    context.SheetNames = sheets;
-    context.Dialog = &dialog;
-    context.Settings = settings.get();
-    context.Design = design.get();
-    context.Coefficients = &table;
+    for (size_t i = 0; i < 3; ++i)
+        in.Items.push_back(PriceRow(1, "p$1", "", prices[i], std::to_string(i + 1), std::to_string(i * 3)));
+    in.RowList = {0, 1, 2, 7};
+    in.Sheets = {"Sheet"};
+    TExportState& state = in.State;
+    const TExpandContext context = in.ExpandContext();
     for (state.ListIndex = -1; state.ListIndex <= 4; ++state.ListIndex)
         for (state.PageNumber = 0; state.PageNumber <= 2; ++state.PageNumber) {
             for (const ShortString& line : design->ItemBlock) {

@@ -7,6 +7,7 @@
 
 #include "export/design_reader.h"
 #include "export/expand.h"
+#include "export/tests/export_inputs.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
 #include "tools/design_source.h"
@@ -41,37 +42,19 @@ TEST(ShippedDesign, ReadsWithItsPreviewAndFiles) {
 
 TEST(ShippedDesign, TemplatesExpandIntoACataloguePage) {
     FormatSettings().DecimalSeparator = ',';
-    auto design = std::make_unique<TDesignRecord>();
-    ReadDesignRecord(KALVERO_DESIGN_PACKAGE, *design);
-    auto settings = std::make_unique<TSettings>();
-    for (int k = 1; k <= 5; ++k) settings->PromotionNames[k] = "akce " + std::to_string(k);
-    settings->ExportCurrency = "Kč"_cp;
+    TExportInputs in;
+    const TDesignRecord* design = in.Design.get();
+    ReadDesignRecord(KALVERO_DESIGN_PACKAGE, *in.Design);
+    for (int k = 1; k <= 5; ++k) in.Settings->PromotionNames[k] = "akce " + std::to_string(k);
+    in.Settings->ExportCurrency = "Kč"_cp;
     const std::string texts[10] = {"*1,21", "*1", "*1", "*1", "*1", "*1", "*1", "*1", "*1", "*1"};
-    TCoefficientTable table;
-    BuildCoefficientTable(table, std::span<const std::string, 10>(texts));
-    TPriceItem item{};
-    item.Sheet = 1;
-    item.Product = "Monitor";
-    item.Type = "LCD";
-    item.Price = "100";
-    item.MarginGroup = "1";
-    item.PromotionGroup = "2";
-    std::vector<TPriceItem> items{item};
-    std::vector<int> rows{0};
-    std::vector<std::string> sheets{"Monitory"};
-    TExportState state;
-    state.PageNumber = 1;
-    state.FirstPageName = "main0.html";
-    TExportDialogFields dialog;
-    TExpandContext context;
-    context.State = &state;
-    context.PriceItems = items;
-    context.RowList = rows;
-    context.SheetNames = sheets;
-    context.Dialog = &dialog;
-    context.Settings = settings.get();
-    context.Design = design.get();
-    context.Coefficients = &table;
+    BuildCoefficientTable(in.Coefficients, std::span<const std::string, 10>(texts));
+    in.Items = {PriceRow(1, "Monitor", "LCD", "100", "1", "2")};
+    in.RowList = {0};
+    in.Sheets = {"Monitory"};
+    in.State.PageNumber = 1;
+    in.State.FirstPageName = "main0.html";
+    const TExpandContext context = in.ExpandContext();
 
     std::string body;
     for (const ShortString& line : design->ItemBlock) AppendExpanded(body, context, line.str());
