@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/expand.h"
+#include "bench/export/shop_workload.h"
 #include "export/tests/export_inputs.h"
 #include "export/web_pages.h"
 #include "platform/runtime/files.h"
@@ -25,23 +26,9 @@ struct TWorkload : TExportInputs {
 
     TWorkload() {
         Sheets = {"Monitory"};
-        FormatSettings().DecimalSeparator = ',';
-        const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
-        BuildCoefficientTable(Coefficients, std::span<const std::string, 10>(texts));
-        for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
-        Design->MaxProductLen = 40;
-        Design->MaxTypeLen = 30;
-        Design->MaxPriceLen = 12;
-        Settings->ExportCurrency = "Kč"_cp;
+        SetUpShop(*this);
         for (int i = 0; i < Rows; ++i) {
-            TPriceItem item{};
-            item.Sheet = 1;
-            item.Product = "Monitor LCD " + std::to_string(i);
-            item.Type = "typ " + std::to_string(i % 37);
-            item.Description[0] = "Úhlopříčka 24\", rozlišení 1920 x 1080, matný povrch, nastavitelná výška"_cp;
-            item.Price = std::to_string(1000 + i % 9000) + "," + std::to_string(10 + i % 90);
-            item.MarginGroup = std::to_string(1 + i % 4);
-            item.PromotionGroup = std::to_string(1 + i % 5);
+            TPriceItem item = MonitorRow(1, i);
             item.Picture = "C:\\obrazky\\monitor" + std::to_string(i) + ".jpg";
             Items.push_back(item);
             RowList.push_back(i);
@@ -65,15 +52,8 @@ struct TWorkload : TExportInputs {
     // The 100-line item block: "dense" has one or two codes on every line; the other is a shop's
     // block, mostly markup with the codes of a row (product, type, description, price, picture).
     void UseBlock(bool dense) {
-        const char* row[] = {
-            "<TR CLASS=\"polozka r$C\">",
-            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
-            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
-            "<TD CLASS=\"cena\">$4</TD>",
-            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
-        };
         for (int k = 0; k < 100; ++k) {
-            if (k < 5) Design->ItemBlock[k] = row[k];
+            if (k < 5) Design->ItemBlock[k] = ShopRowLines[k];
             else if (dense) Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
             else if (k % 10 == 0) Design->ItemBlock[k] = "<DIV CLASS=\"poznamka\">Dotazy k položce $1 na stránce $P posílejte na adresu prodejny.</DIV>"_cp;
             else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\" STYLE=\"padding: 2px 4px; border-bottom: 1px solid #ddd\">&nbsp;</TD>";

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/export/shop_workload.h"
 #include "export/tests/export_inputs.h"
 #include "export/web_pages.h"
 #include "platform/runtime/files.h"
@@ -39,44 +40,18 @@ struct TWorkload : TExportInputs {
         Dir = fs::temp_directory_path() / "kalvero-web-export-bench";
         fs::remove_all(Dir);
         fs::create_directories(Dir);
-        FormatSettings().DecimalSeparator = ',';
-        const std::string texts[10] = {"*1,21", "+15", "-2,5", "/1,1", "*1", "*1", "*1", "*1", "*1", "*1"};
-        BuildCoefficientTable(Coefficients, std::span<const std::string, 10>(texts));
-        for (int k = 0; k < 6; ++k) Design->Colors[k] = "#C0" + std::to_string(k) + "000";
-        Design->MaxProductLen = 40;
-        Design->MaxTypeLen = 30;
-        Design->MaxPriceLen = 12;
-        Settings->ExportCurrency = "Kč"_cp;
+        SetUpShop(*this);
         for (int k = 1; k <= 5; ++k) Settings->PromotionNames[k] = "Akce " + std::to_string(k);
         for (int s = 1; s <= SheetCount; ++s) Sheets.push_back("List " + std::to_string(s));
         for (int i = 0; i < Rows; ++i) {
-            TPriceItem item{};
-            item.Sheet = static_cast<uint8_t>(1 + i * SheetCount / Rows);
-            if (i % 100 == 0) {
-                item.Type = std::string(SeparatorType);
-                item.Product = "Skupina " + std::to_string(i / 100);
-                item.MarginGroup = "0";
-                item.PromotionGroup = "0";
-                item.Price = "0";
-            } else {
-                item.Product = "Monitor LCD " + std::to_string(i);
-                item.Type = "typ " + std::to_string(i % 37);
-                item.Description[0] = "Úhlopříčka 24\", rozlišení 1920 x 1080, matný povrch, nastavitelná výška"_cp;
-                item.Price = std::to_string(1000 + i % 9000) + "," + std::to_string(10 + i % 90);
-                item.MarginGroup = std::to_string(1 + i % 4);
-                item.PromotionGroup = std::to_string(1 + i % 5);
-            }
-            Items.push_back(item);
+            const int sheet = 1 + i * SheetCount / Rows;
+            if (i % 100 == 0)
+                Items.push_back(PriceRow(sheet, "Skupina " + std::to_string(i / 100), std::string(SeparatorType), "0", "0", "0"));
+            else
+                Items.push_back(MonitorRow(sheet, i));
         }
-        const char* shapes[] = {
-            "<TR CLASS=\"polozka r$C\">",
-            "<TD CLASS=\"obrazek\"><A HREF=\"$5\" TARGET=\"_blank\"><IMG SRC=\"$5\" ALT=\"$1\"></A></TD>",
-            "<TD CLASS=\"popis\"><SPAN CLASS=\"produkt\">$1</SPAN> <SPAN CLASS=\"typ\">$2</SPAN><BR>$3</TD>",
-            "<TD CLASS=\"cena\">$4</TD>",
-            "<TD STYLE=\"color: $S\">$A / $Y</TD>",
-        };
         for (int k = 0; k < 100; ++k) {
-            if (k < 5) Design->ItemBlock[k] = shapes[k];
+            if (k < 5) Design->ItemBlock[k] = ShopRowLines[k];
             else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
         }
         Design->ItemBlock[99] = "</TR>";
