@@ -3,7 +3,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "temp_folder.h"
+#include "platform/runtime/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 

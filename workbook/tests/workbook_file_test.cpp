@@ -3,7 +3,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "temp_folder.h"
+#include "platform/runtime/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -204,13 +204,7 @@ TEST_F(WorkbookFile, FailedSaveKeepsTheOldFile) {
     changed.SheetNames.push_back("c");
     changed.PriceItems = RandomItems(30, 2);
 
-    const struct {
-        const char* what;
-        FileOp op;
-        int nth;
-        int err;
-        int code;
-    } cases[] = {
+    const TFileFaultCase cases[] = {
         {"read-only file", FileOp::Open, 1, EACCES, 5},
         {"short write of the sheets", FileOp::Write, 1, 0, 101},
         {"short write of the rows", FileOp::Write, 2, 0, 101},

@@ -1,6 +1,7 @@
 #include "platform/runtime/files.h"
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/tests/temp_folder.h"
 #include "platform/runtime/text.h"
 
 #include <gtest/gtest.h>
@@ -19,34 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kalvero-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
-        Dir += '/';
-    }
-    void TearDown() override {
-        ClearFileFaults();
-        fs::remove_all(Dir);
-    }
-    void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(Dir + name, std::ios::binary) << bytes;
-    }
-    std::string Get(const std::string& name) {
-        std::ifstream in(Dir + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // Names in the folder, so a test sees a temporary file left behind.
-    std::vector<std::string> Names() {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string Dir;
-};
+using RecordFiles = TempFolder;
 
 // Runs f and gives the code and text of the EInOutError it raises; code -1 when it raises none.
 std::pair<int, std::string> IoError(const std::function<void()>& f) {
@@ -218,13 +192,7 @@ TEST_F(RecordFiles, ReplacingWithoutCommitLeavesTheOldFile) {
 
 // Every step of a replacement that can fail leaves the old file as it was and no temporary file.
 TEST_F(RecordFiles, FailedReplacementKeepsTheOldFile) {
-    const struct {
-        const char* what;
-        FileOp op;
-        int nth;
-        int err;
-        int code;
-    } cases[] = {
+    const TFileFaultCase cases[] = {
         {"target not writable", FileOp::Open, 1, EACCES, 5},
         {"temporary file not creatable", FileOp::Open, 2, EACCES, 5},
         {"short first write", FileOp::Write, 1, 0, 101},

@@ -16,7 +16,7 @@
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kalvero-wb-XXXXXX";
+        char tmpl[] = "/tmp/kalvero-files-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         Dir = std::string(tmpl) + "/";
     }
@@ -32,6 +32,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(Dir + name); }
+    // Names in the folder, so a test sees a temporary file left behind.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(Dir)) names.push_back(e.path().filename().string());
@@ -39,4 +40,13 @@ protected:
         return names;
     }
     std::string Dir;  // ends with '/'
+};
+
+// A file operation made to fail, and the I/O error code that the failure must end in.
+struct TFileFaultCase {
+    const char* what;
+    FileOp op;
+    int nth;
+    int err;
+    int code;
 };
