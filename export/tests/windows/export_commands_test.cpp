@@ -32,7 +32,7 @@ protected:
         ResetWorkbookGlobals();
         ExportState = TExportState{};
         BrowserAddress.clear();
-        std::memset(&LoadedDesign, 0, sizeof LoadedDesign);
+        LoadedDesign = TDesignRecord{};
         for (ShortString& name : ExportPromotionNames) name = "";
 
         Stored = DefaultSettings();

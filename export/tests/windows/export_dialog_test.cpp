@@ -37,7 +37,7 @@ protected:
         FormatSettings().ShortDateFormat = "%-d.%-m.%Y";
         ProgramFolder = Dir.string() + "/";
         OldCwd = fs::current_path();
-        std::memset(&LoadedDesign, 0, sizeof LoadedDesign);
+        LoadedDesign = TDesignRecord{};
         Dialog = std::make_unique<THTMLExport>(nullptr);
     }
     void TearDown() override {
@@ -178,7 +178,7 @@ TEST_F(ExportDialogTest, PackagePickerReadsTheChosenPackage) {
 
     // Cancelling reads the package the picker holds again and puts its path back.
     Dialog->EDesign->SetText("typed by hand");
-    std::memset(&LoadedDesign, 0, sizeof LoadedDesign);
+    LoadedDesign = TDesignRecord{};
     Ui.Ui.QueueFileCancel();
     Dialog->Button3->UserClick();
     EXPECT_EQ(Dialog->EDesign->Text(), a);

@@ -46,7 +46,7 @@ protected:
         ASSERT_NE(Window, nullptr);
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
-        QTest::qWaitForWindowActive(Window, 1000);
+        (void)QTest::qWaitForWindowActive(Window, 1000);  // offscreen may not activate
         GridWidget = Backend().WidgetOf(*Form1->StringGrid1);
         ASSERT_NE(GridWidget, nullptr);
     }

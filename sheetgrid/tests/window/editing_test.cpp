@@ -51,7 +51,9 @@ TEST_P(AppendRow, MakesOneRow) {
     EXPECT_EQ(row.Sheet, c.sheet);
     const ShortString& field = c.col == 1 ? row.Product : c.col == 2 ? row.Type : row.Price;
     EXPECT_EQ(field.str(), c.field);
-    if (c.col != 4) EXPECT_EQ(row.Price.str(), "0");
+    if (c.col != 4) {
+        EXPECT_EQ(row.Price.str(), "0");
+    }
     EXPECT_EQ(RowList.size(), static_cast<size_t>(Grid().RowCount() - 1));
     EXPECT_TRUE(Ui().Messages.empty());
 }
