@@ -314,7 +314,11 @@ TApplication gApplication;
 TApplication* Application = &gApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    // The forms go while the application is still whole: their destructors reach back into it.
+    MainForm = nullptr;
+    while (!Components().empty()) delete Components().back();
+}
 
 void TApplication::Run() {
     if (MainForm && !MainForm->Visible() && !FTerminated) MainForm->Show();
