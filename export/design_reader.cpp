@@ -67,6 +67,8 @@ std::vector<TAttachedFile> TDesignPackageReader::AttachedFiles() {
 void TDesignPackageReader::Extract(const TAttachedFile& file, const std::string& targetPath) {
     char buffer[PackageBlockSize];
     File.Seek(file.DataPosition());
+    // Replaced, not opened: a pipe in the file's place would block the write.
+    if (FileExists(targetPath)) DeleteFile(targetPath);
     TBinaryFile target;
     target.Create(targetPath);
     int64_t left = file.Header.Size;

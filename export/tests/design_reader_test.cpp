@@ -158,6 +158,13 @@ TEST_F(DesignPackage, EntryPathWithoutFolderExtractsIntoTheCurrentFolder) {
     EXPECT_EQ(OutFiles(), std::vector<std::string>{"a.css"});
 }
 
+TEST_F(DesignPackage, PipeInATargetsPlaceIsReplacedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((Dir / "out" / "big.bin").c_str(), 0600), 0);
+    ExtractAttachedFiles(MakePackage("p.dp2", {{"big.bin", Pattern(100000)}}), Out());
+    EXPECT_TRUE(fs::is_regular_file(Dir / "out" / "big.bin"));
+    EXPECT_EQ(ReadAll(Dir / "out" / "big.bin"), Pattern(100000));
+}
+
 TEST_F(DesignPackage, LaterFileOfTheSameBaseNameWins) {
     ExtractAttachedFiles(MakePackage("p.dp2", {{"a/x.gif", Pattern(10, 1)}, {"b\\x.gif", Pattern(20, 2)}}), Out());
     EXPECT_EQ(ReadAll(Dir / "out" / "x.gif"), Pattern(20, 2));
