@@ -17,11 +17,6 @@ constexpr int MarginColumn = 5, PictureColumn = 6, PromotionColumn = 7;
 // closing update is no edit of the append row and makes no new row.
 int EditorTypedRow = -1;
 
-// The record index each picker was last laid over (margin-group picker, promotion picker).
-int32_t PickerRecord[2] = {-1, -1};
-
-int PickerSlot(const TForm1& f, const TComboBox* picker) { return picker == f.ComboBox1 ? 0 : 1; }
-
 std::string PickerValue(const TComboBox& picker) {
     const int i = picker.ItemIndex();
     return i >= 0 && i < picker.Items().Count() ? picker.Items()[i] : picker.Text();
@@ -46,7 +41,6 @@ void LayPicker(TForm1& f, TComboBox* picker, int c, int r) {
     const TPoint origin = f.TabControl1->ScreenToClient(f.StringGrid1->ClientOrigin());
     picker->SetBounds(cell.Left + origin.x, cell.Top + origin.y, cell.Right - cell.Left, cell.Bottom - cell.Top);
     picker->Show();
-    PickerRecord[PickerSlot(f, picker)] = RecordOfRow(f, r) ? RowList[r] : -1;
 }
 
 // Writes the picker's value into the cell and the row's group field.
@@ -76,8 +70,7 @@ void LeavePicker(TForm1& f, TComboBox* picker, int col) {
     if (picker->Visible()) {
         const std::string value = PickerValue(*picker);
         f.StringGrid1->SetCells(SelectedCol, SelectedRow, value);
-        TPriceItem* item = RecordOfRow(f, SelectedRow);
-        if (item && RowList[SelectedRow] == PickerRecord[PickerSlot(f, picker)]) PickerField(*item, col) = value;
+        if (TPriceItem* item = RecordOfRow(f, SelectedRow)) PickerField(*item, col) = value;
     }
     SetColSizing(f, true);
 }

@@ -268,6 +268,20 @@ TEST_F(GridWindow, APickerLeftAfterARefillWritesNoOtherRecord) {
     EXPECT_EQ(PriceItems[1].MarginGroup.str(), "1");
 }
 
+TEST_F(GridWindow, APickerLeftOverARowTypedIntoTheAppendRowWritesThatRow) {
+    Open({"A"}, {Item(1, "a")});
+    Click(5, 1);  // the picker lies over row 1
+    Click(5, 2);  // the append row: the picker stays where it was
+    Grid().UserType("7");
+    ASSERT_EQ(PriceItems.size(), 2u);
+    ASSERT_EQ(SelectedRow, 2);
+    F().ComboBox1->UserPick(2);  // "3"
+    Click(1, 1);                 // the picker is left: the cell and the record of row 2 take "3"
+    EXPECT_EQ(Cell(5, 2), "3");
+    EXPECT_EQ(PriceItems[1].MarginGroup.str(), "3");
+    EXPECT_EQ(PriceItems[0].MarginGroup.str(), "1");
+}
+
 TEST_F(GridWindow, TheModesFollowTheMouseButtons) {
     Open({"A"}, {Item(1, "a"), Item(1, "b"), Item(1, "c")});
     Click(1, 3);
