@@ -89,8 +89,10 @@ void TForm1::HTML1Click(TObject*) {
 void TForm1::Componentlist1Click(TObject*) {
     BuildCoefficientTable(CoefficientTable, Settings.Coefficients);
     if (OpenDialog3->Execute()) {
+        TBinaryFile file;
+        CreateTextExportFile(file, OpenDialog3->FileName);  // a failure here leaves the grid as it is
         try {
-            WriteTextExport(OpenDialog3->FileName, PriceItems, TabControl1->Tabs().Count(), CoefficientTable,
+            WriteTextExport(file, PriceItems, TabControl1->Tabs().Count(), CoefficientTable,
                             ExportState, RowList);
         } catch (...) {
             ShowSheet();

@@ -31,11 +31,20 @@ std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& tab
     return out;
 }
 
+void CreateTextExportFile(TBinaryFile& file, const std::string& path) {
+    if (FileExists(path) && !DeleteFile(path)) RaiseLastOSError();
+    file.Create(path);
+}
+
 void WriteTextExport(const std::string& path, std::span<const TPriceItem> priceItems, int sheetCount,
                      const TCoefficientTable& table, TExportState& state, std::vector<int>& rowList) {
-    if (FileExists(path) && !DeleteFile(path)) RaiseLastOSError();
     TBinaryFile file;
-    file.Create(path);
+    CreateTextExportFile(file, path);
+    WriteTextExport(file, priceItems, sheetCount, table, state, rowList);
+}
+
+void WriteTextExport(TBinaryFile& file, std::span<const TPriceItem> priceItems, int sheetCount,
+                     const TCoefficientTable& table, TExportState& state, std::vector<int>& rowList) {
     for (state.PageNumber = 1; state.PageNumber <= sheetCount; ++state.PageNumber) {
         rowList.clear();
         for (std::size_t i = 0; i < priceItems.size(); ++i)

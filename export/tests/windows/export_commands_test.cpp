@@ -343,6 +343,16 @@ TEST_F(ExportCommandTest, TextExportWithABadCoefficientWritesNothing) {
     EXPECT_EQ(ReadAll(Dir / "out.txt"), Pattern(10));
 }
 
+TEST_F(ExportCommandTest, TextExportFileThatCannotBeCreatedLeavesTheGridAlone) {
+    Start({"A"}, {Row(1, "a")});
+    fs::create_directory(Dir / "out.txt");
+    RowList = {0, 7, 7};
+    Ui.Ui.QueueFile(At("out.txt"));
+    Form1->Componentlist1->UserChoose();
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(RowList, (std::vector<std::int32_t>{0, 7, 7}));
+}
+
 TEST_F(ExportCommandTest, TextExportStoppedByAnErrorStillRefreshesTheGrid) {
     Start({"A"}, {Row(1, "a"), Row(1, "b", "")});
     RowList = {0, 7, 7};
