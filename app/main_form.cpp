@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -21,6 +22,8 @@ std::string ProgramFolder;
 std::string ProgramFolderOverride;
 
 namespace {
+
+constexpr std::int32_t MaxColumnWidth = 65535;
 
 TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const char* name, const std::string& caption,
                    TNotifyEvent onClick = nullptr) {
@@ -204,7 +207,8 @@ void TForm1::FormShow(TObject*) {
     LoadSettings(Settings, SettingsPath());
     const std::int32_t none[3] = {0, 0, 0};
     WriteColumnHeaders(none);
-    for (int c = 0; c < 8; ++c) StringGrid1->SetColWidths(c, Settings.ColumnWidths[c]);
+    // A damaged settings file may hold any width; the grid gets one that its geometry can add up.
+    for (int c = 0; c < 8; ++c) StringGrid1->SetColWidths(c, std::clamp(Settings.ColumnWidths[c], 0, MaxColumnWidth));
     StringGrid1->SetColor(0x00E0EFEF);
     ComboBox1->SetItemIndex(0);
     ComboBox2->SetItemIndex(0);

@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "app/initdlg.h"
 #include "app/main_block.h"
@@ -397,6 +399,28 @@ TEST_F(MainWindow, ClosingSavesWithoutAQuestion) {
     WorkbookData wb;
     ReadWorkbookFile(Folder + "shop.kvf", wb);
     EXPECT_EQ(wb.PriceItems.at(0).Price.str(), "12,5");
+}
+
+TEST_F(MainWindow, ASettingsFileComesBackByteForByteAfterStartAndClose) {
+    // Every byte random, reserved areas and the bytes after each text's length included; only the
+    // workbook path is a real one.
+    std::mt19937 rng(11);
+    TSettings s;
+    auto* p = reinterpret_cast<unsigned char*>(&s);
+    for (std::size_t i = 0; i < sizeof s; ++i) p[i] = static_cast<unsigned char>(rng());
+    s.AutoMoveEnabled = 0;
+    // Widths no screen has: the grid lays them out within reach, the file keeps them.
+    const std::int32_t widths[8] = {INT_MAX, -1, 0, 222, 70000, INT_MIN, 65535, 1 << 30};
+    std::copy(std::begin(widths), std::end(widths), s.ColumnWidths);
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "p")}, s);
+    const std::vector<char> before = ReadAll(Dir / "gvkvs.kvs");
+    Form1->Show();
+    const int laidOut[8] = {65535, 0, 0, 222, 65535, 0, 65535, 65535};
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(Form1->StringGrid1->ColWidths(c), laidOut[c]) << c;
+    Form1->UserClose();
+    EXPECT_TRUE(Scope.Ui.Messages.empty());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(ReadAll(Dir / "gvkvs.kvs") == before);
 }
 
 // A workbook path or a settings file that cannot be written: the error box, then the question
