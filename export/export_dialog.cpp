@@ -1,6 +1,7 @@
 #include "export/export_dialog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/main_form.h"
@@ -59,8 +60,11 @@ bool CanWriteFile(const std::string& path) {
     // O_NONBLOCK: a pipe without a reader fails instead of waiting.
     const int fd = ::open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    // The pages replace the entry file later: only a regular file may stand there (never a device).
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
-    return true;
+    return regular;
 }
 
 THTMLExport::THTMLExport(TComponent* AOwner) : TForm(AOwner) {

@@ -225,6 +225,7 @@ TEST_F(ExportDialogTest, ExportChecksTheEntryPage) {
         {At("folder.htm"), true, mrCancel},
         {At("plain") + "/index.htm", false, mrCancel},
         {At("nofolder") + "/index.htm", true, mrCancel},
+        {"/dev/null", false, mrCancel},  // a device is never taken for the entry page
     };
     for (const Case& c : cases) {
         Ui.Ui.Clear();
