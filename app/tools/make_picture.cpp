@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "tools/picture.h"
 
 namespace {
 
@@ -107,35 +107,21 @@ void Draw() {
 }
 
 bool WriteJpeg(const char* path) {
+    TDecodedPicture picture;
+    picture.Width = Width;
+    picture.Height = Height;
+    picture.Rgb.resize(static_cast<size_t>(Width) * Height * 3);
+    auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v + 0.5); };
+    for (size_t i = 0; i < Pixels.size(); ++i) {
+        picture.Rgb[i * 3] = clamp(Pixels[i].r);
+        picture.Rgb[i * 3 + 1] = clamp(Pixels[i].g);
+        picture.Rgb[i * 3 + 2] = clamp(Pixels[i].b);
+    }
+    const std::vector<uint8_t> bytes = EncodeJpeg(picture, 90);
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = Width;
-    cinfo.image_height = Height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(Width * 3);
-    auto clamp = [](double v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v + 0.5); };
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const Rgb* p = &Pixels[cinfo.next_scanline * Width];
-        for (int x = 0; x < Width; ++x) {
-            row[x * 3] = clamp(p[x].r);
-            row[x * 3 + 1] = clamp(p[x].g);
-            row[x * 3 + 2] = clamp(p[x].b);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(f) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
 
 }  // namespace
