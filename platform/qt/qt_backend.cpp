@@ -18,6 +18,9 @@
 #include <QWebEngineView>
 
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_tabs.h"
+#include "platform/qt/qt_web.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/runtime/paths.h"
 

@@ -18,7 +18,6 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTimer>
-#include <QWebEngineView>
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
@@ -77,6 +76,8 @@ bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
     }
 }
 
+}  // namespace
+
 void TypeText(TControl& c, const QString& text) {
     for (QChar ch : text) {
         const ushort u = ch.unicode();
@@ -90,8 +91,6 @@ void TypeText(TControl& c, const QString& text) {
 void FocusFromWidget(TControl& c) {
     if (!c.Focused() && c.CanFocus()) c.UserFocus();
 }
-
-}  // namespace
 
 bool RouteKeyPress(TControl& c, QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();
@@ -145,6 +144,17 @@ void ApplyFontAndColor(QWidget* w, TControl& c, bool fill) {
     }
     w->setPalette(p);
     w->setAutoFillBackground(fill);
+}
+
+// A press or release of a mouse button handed to a control, at a point less the control's border.
+void SendButton(TControl& c, QMouseEvent* e, bool down, TShiftState extra) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const int inset = c.BorderInset();
+    const QPoint at = e->position().toPoint();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons()) | extra;
+    if (down) c.UserMouseDown(b, shift, at.x() - inset, at.y() - inset);
+    else c.UserMouseUp(b, shift, at.x() - inset, at.y() - inset);
 }
 
 // ---- KForm
@@ -228,145 +238,6 @@ void KForm::moveEvent(QMoveEvent* e) {
         Form.UserMove(pos().x(), pos().y());
         Syncing = false;
     }
-}
-
-// ---- KGrid
-
-KGrid::KGrid(TStringGrid& grid, QWidget* parent) : QWidget(parent), Grid(grid) {
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    VBar = new QScrollBar(Qt::Vertical, this);
-    HBar = new QScrollBar(Qt::Horizontal, this);
-    VBar->setFocusPolicy(Qt::NoFocus);
-    HBar->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { Grid.UserScroll(v, Grid.LeftCol()); });
-    QObject::connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { Grid.UserScroll(Grid.TopRow(), v); });
-    struct CellEditor : QLineEdit {
-        TStringGrid& G;
-        CellEditor(TStringGrid& g, QWidget* p) : QLineEdit(p), G(g) {
-            setFrame(false);
-            QObject::connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-                G.UserEditorSelect(cursorPosition(), 0);
-                G.UserEditorText(FromQ(t));
-            });
-        }
-        void SyncCaret() {
-            int start = hasSelectedText() ? selectionStart() : cursorPosition();
-            G.UserEditorSelect(start, hasSelectedText() ? static_cast<int>(selectedText().size()) : 0);
-        }
-        void keyPressEvent(QKeyEvent* e) override {
-            SyncCaret();
-            if (!RouteKeyPress(G, e)) QLineEdit::keyPressEvent(e);
-        }
-        void keyReleaseEvent(QKeyEvent* e) override { RouteKeyRelease(G, e); }
-        void inputMethodEvent(QInputMethodEvent* e) override {
-            SyncCaret();
-            TypeText(G, e->commitString());
-            e->accept();
-        }
-        void focusInEvent(QFocusEvent* e) override {
-            QLineEdit::focusInEvent(e);
-            FocusFromWidget(G);
-        }
-    };
-    Editor = new CellEditor(grid, this);
-    Editor->hide();
-}
-
-void KGrid::SyncFromControl() {
-    const int b = Grid.BorderInset();
-    const TRect client = Grid.ClientRect();
-    const bool v = Grid.VertScrollBarVisible(), h = Grid.HorzScrollBarVisible();
-    VBar->blockSignals(true);
-    VBar->setGeometry(b + client.Right, b, TStringGrid::ScrollBarSize, client.Bottom);
-    VBar->setRange(Grid.FixedRows(), Grid.MaxTopRow());
-    VBar->setPageStep(std::max(1, Grid.VisibleRowCount()));
-    VBar->setValue(Grid.TopRow());
-    VBar->setVisible(v);
-    VBar->blockSignals(false);
-    HBar->blockSignals(true);
-    HBar->setGeometry(b, b + client.Bottom, client.Right, TStringGrid::ScrollBarSize);
-    HBar->setRange(Grid.FixedCols(), Grid.MaxLeftCol());
-    HBar->setPageStep(std::max(1, Grid.VisibleColCount()));
-    HBar->setValue(Grid.LeftCol());
-    HBar->setVisible(h);
-    HBar->blockSignals(false);
-    const TRect r = Grid.EditorRect();
-    if (Grid.EditorOpen() && !r.IsEmpty()) {
-        Editor->setFont(ToQFont(Grid.Font()));
-        Editor->setGeometry(b + r.Left, b + r.Top, r.Width(), r.Height());
-        ApplyEditor(Editor, Grid.Editor());
-        if (!Editor->isVisible()) Editor->show();
-        if (Grid.Focused() && window()->isVisible() && !Editor->hasFocus()) Editor->setFocus(Qt::OtherFocusReason);
-    } else if (Editor->isVisible()) {
-        const bool had = Editor->hasFocus();
-        Editor->hide();
-        if (had) setFocus(Qt::OtherFocusReason);
-    }
-    update();
-}
-
-void KGrid::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const int b = Grid.BorderInset();
-    const QRect all = rect();
-    qDrawShadePanel(&p, all, palette(), true, b);
-    if (b >= 2) {
-        p.setPen(ToQColor(clBtnShadow));
-        p.drawLine(0, 0, all.width() - 1, 0);
-        p.drawLine(0, 0, 0, all.height() - 1);
-        p.setPen(Qt::black);
-        p.drawLine(1, 1, all.width() - 2, 1);
-        p.drawLine(1, 1, 1, all.height() - 2);
-    }
-    const TRect c = Grid.ClientRect();
-    // The corner between the scroll bars.
-    p.fillRect(QRect(b, b, all.width() - 2 * b, all.height() - 2 * b).adjusted(c.Right, c.Bottom, 0, 0),
-               ToQColor(clBtnFace));
-    p.translate(b, b);
-    p.setClipRect(QRect(0, 0, c.Width(), c.Height()));
-    QtCanvas canvas(p);
-    SafePaint([&] { Grid.Paint(canvas); });
-}
-
-// A press or release of a mouse button handed to a control, at a point less the control's border.
-static void SendButton(TControl& c, QMouseEvent* e, bool down, TShiftState extra = 0) {
-    TMouseButton b;
-    if (!ButtonOf(e->button(), b)) return;
-    const int inset = c.BorderInset();
-    const QPoint at = e->position().toPoint();
-    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons()) | extra;
-    if (down) c.UserMouseDown(b, shift, at.x() - inset, at.y() - inset);
-    else c.UserMouseUp(b, shift, at.x() - inset, at.y() - inset);
-}
-
-void KGrid::mousePressEvent(QMouseEvent* e) { SendButton(Grid, e, true); }
-void KGrid::mouseDoubleClickEvent(QMouseEvent* e) { SendButton(Grid, e, true, ssDouble); }
-
-void KGrid::mouseMoveEvent(QMouseEvent* e) {
-    const int inset = Grid.BorderInset();
-    const QPoint at = e->position().toPoint();
-    if (!(e->buttons() & Qt::LeftButton)) {
-        if (Grid.SizingColumnAt(at.x() - inset, at.y() - inset) >= 0) setCursor(Qt::SplitHCursor);
-        else unsetCursor();
-    }
-    Grid.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x() - inset, at.y() - inset);
-}
-
-void KGrid::mouseReleaseEvent(QMouseEvent* e) { SendButton(Grid, e, false); }
-
-void KGrid::wheelEvent(QWheelEvent* e) {
-    const int steps = -e->angleDelta().y() / 120;
-    if (steps) Grid.UserWheel(steps);
-}
-
-void KGrid::keyPressEvent(QKeyEvent* e) { RouteKeyPress(Grid, e); }
-void KGrid::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Grid, e); }
-
-void KGrid::focusInEvent(QFocusEvent* e) {
-    QWidget::focusInEvent(e);
-    FocusFromWidget(Grid);
 }
 
 // ---- KEdit
@@ -581,56 +452,6 @@ void KCombo::focusInEvent(QFocusEvent* e) {
     FocusFromWidget(Combo);
 }
 
-// ---- KTabs
-
-KTabs::KTabs(TTabControl& tabs, QWidget* parent) : QWidget(parent), Tabs(tabs) {}
-
-void KTabs::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QPalette pal = palette();
-    p.fillRect(rect(), ToQColor(Tabs.Color()));
-    if (Tabs.Style == tsTabs) {
-        const TRect d = Tabs.DisplayRect();
-        qDrawShadePanel(&p, QRect(d.Left - 2, d.Top - 2, d.Width() + 4, d.Height() + 4), pal, false, 2);
-    }
-    p.setFont(ToQFont(Tabs.Font()));
-    for (int i = 0; i < Tabs.Tabs().Count(); ++i) {
-        const TRect r = Tabs.TabRect(i);
-        const QRect q(r.Left, r.Top, r.Width(), r.Height());
-        const bool selected = i == Tabs.TabIndex();
-        if (Tabs.Style == tsTabs) {
-            QStyleOptionTab opt;
-            opt.initFrom(this);
-            opt.rect = q;
-            opt.text = ToQ(Tabs.Tabs()[i]);
-            opt.shape = QTabBar::RoundedNorth;
-            opt.position = Tabs.Tabs().Count() == 1 ? QStyleOptionTab::OnlyOneTab
-                           : i == 0                 ? QStyleOptionTab::Beginning
-                           : i == Tabs.Tabs().Count() - 1 ? QStyleOptionTab::End
-                                                          : QStyleOptionTab::Middle;
-            if (selected) opt.state |= QStyle::State_Selected;
-            style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
-        } else {
-            if (selected) {
-                p.fillRect(q, ToQColor(RGB(230, 228, 222)));
-                qDrawShadePanel(&p, q, pal, true, 1);
-            } else if (Tabs.Style == tsButtons) {
-                qDrawShadePanel(&p, q, pal, false, 1);
-            }
-            p.setPen(ToQColor(Tabs.Font().Color));
-            p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
-        }
-    }
-}
-
-void KTabs::mousePressEvent(QMouseEvent* e) { SendButton(Tabs, e, true); }
-void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
-
-void KTabs::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint at = e->position().toPoint();
-    Tabs.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
-}
-
 // ---- KStatusBar
 
 KStatusBar::KStatusBar(TStatusBar& bar, QWidget* parent) : QWidget(parent), Bar(bar) {}
@@ -773,22 +594,4 @@ void KDriveCombo::SyncFromControl() {
     for (const std::string& s : Combo.Items().Items()) addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), ToQ(s));
     setCurrentIndex(Combo.Items().IndexOf(Combo.Drive()));
     blockSignals(false);
-}
-
-// ---- KWeb
-
-KWeb::KWeb(TWebBrowser& browser, QWidget* parent) : QWidget(parent), Browser(browser) {
-    View = new QWebEngineView(this);
-}
-
-void KWeb::SyncFromControl() { View->setGeometry(rect()); }
-
-void KWeb::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    View->setGeometry(rect());
-}
-
-void KWeb::Navigate() {
-    View->setGeometry(rect());
-    View->load(QUrl(QString::fromUtf8(TWebBrowser::AddressToUrl(Browser.LocationURL()))));
 }

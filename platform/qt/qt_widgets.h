@@ -17,8 +17,6 @@
 
 #include "platform/controls/all.h"
 
-class QWebEngineView;
-
 // Every widget of a control can be brought up to date with it.
 class KSync {
 public:
@@ -32,6 +30,11 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::N
 // character. Returns false for combinations the widget itself handles (Ctrl+V ...).
 bool RouteKeyPress(TControl& control, class QKeyEvent* e);
 void RouteKeyRelease(TControl& control, class QKeyEvent* e);
+// Typed text as the control's typed characters; a widget taking the focus gives it to its control.
+void TypeText(TControl& control, const QString& text);
+void FocusFromWidget(TControl& control);
+// A press or release of a mouse button handed to a control, at a point less the control's border.
+void SendButton(TControl& control, class QMouseEvent* e, bool down, TShiftState extra = 0);
 void ApplyEditor(QLineEdit* edit, const TLineEditor& editor);
 // Runs a painting through the controls layer. An exception escaping it is shown in the default
 // error box once the paint is over, never inside it, and never while the last one is still up.
@@ -53,27 +56,6 @@ protected:
     void closeEvent(class QCloseEvent* e) override;
     void resizeEvent(class QResizeEvent* e) override;
     void moveEvent(class QMoveEvent* e) override;
-};
-
-class KGrid : public QWidget, public KSync {
-public:
-    KGrid(TStringGrid& grid, QWidget* parent);
-    TStringGrid& Grid;
-    QScrollBar* VBar;
-    QScrollBar* HBar;
-    QLineEdit* Editor;
-    void SyncFromControl() override;
-
-protected:
-    void paintEvent(class QPaintEvent*) override;
-    void mousePressEvent(class QMouseEvent* e) override;
-    void mouseDoubleClickEvent(class QMouseEvent* e) override;
-    void mouseMoveEvent(class QMouseEvent* e) override;
-    void mouseReleaseEvent(class QMouseEvent* e) override;
-    void wheelEvent(class QWheelEvent* e) override;
-    void keyPressEvent(class QKeyEvent* e) override;
-    void keyReleaseEvent(class QKeyEvent* e) override;
-    void focusInEvent(class QFocusEvent* e) override;
 };
 
 class KEdit : public QLineEdit, public KSync {
@@ -134,20 +116,6 @@ protected:
     void keyPressEvent(class QKeyEvent* e) override;
     void keyReleaseEvent(class QKeyEvent* e) override;
     void focusInEvent(class QFocusEvent* e) override;
-};
-
-// The tab strip and the page control: tabs drawn at the control's TabRect.
-class KTabs : public QWidget, public KSync {
-public:
-    KTabs(TTabControl& tabs, QWidget* parent);
-    TTabControl& Tabs;
-    void SyncFromControl() override { update(); }
-
-protected:
-    void paintEvent(class QPaintEvent*) override;
-    void mousePressEvent(class QMouseEvent* e) override;
-    void mouseReleaseEvent(class QMouseEvent* e) override;
-    void mouseMoveEvent(class QMouseEvent* e) override;
 };
 
 class KStatusBar : public QWidget, public KSync {
@@ -214,16 +182,4 @@ public:
     KDriveCombo(TDriveComboBox& combo, QWidget* parent);
     TDriveComboBox& Combo;
     void SyncFromControl() override;
-};
-
-class KWeb : public QWidget, public KSync {
-public:
-    KWeb(TWebBrowser& browser, QWidget* parent);
-    TWebBrowser& Browser;
-    QWebEngineView* View;
-    void SyncFromControl() override;
-    void Navigate();
-
-protected:
-    void resizeEvent(class QResizeEvent* e) override;
 };

@@ -14,6 +14,9 @@
 
 #include "platform/controls/all.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_tabs.h"
+#include "platform/qt/qt_web.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/runtime/text.h"
 

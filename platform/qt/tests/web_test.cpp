@@ -9,6 +9,7 @@
 
 #include "platform/controls/all.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_web.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace {

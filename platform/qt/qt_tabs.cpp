@@ -1,0 +1,58 @@
+#include "platform/qt/qt_tabs.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <qdrawutil.h>
+
+#include "platform/qt/qt_canvas.h"
+
+KTabs::KTabs(TTabControl& tabs, QWidget* parent) : QWidget(parent), Tabs(tabs) {}
+
+void KTabs::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette pal = palette();
+    p.fillRect(rect(), ToQColor(Tabs.Color()));
+    if (Tabs.Style == tsTabs) {
+        const TRect d = Tabs.DisplayRect();
+        qDrawShadePanel(&p, QRect(d.Left - 2, d.Top - 2, d.Width() + 4, d.Height() + 4), pal, false, 2);
+    }
+    p.setFont(ToQFont(Tabs.Font()));
+    for (int i = 0; i < Tabs.Tabs().Count(); ++i) {
+        const TRect r = Tabs.TabRect(i);
+        const QRect q(r.Left, r.Top, r.Width(), r.Height());
+        const bool selected = i == Tabs.TabIndex();
+        if (Tabs.Style == tsTabs) {
+            QStyleOptionTab opt;
+            opt.initFrom(this);
+            opt.rect = q;
+            opt.text = ToQ(Tabs.Tabs()[i]);
+            opt.shape = QTabBar::RoundedNorth;
+            opt.position = Tabs.Tabs().Count() == 1 ? QStyleOptionTab::OnlyOneTab
+                           : i == 0                 ? QStyleOptionTab::Beginning
+                           : i == Tabs.Tabs().Count() - 1 ? QStyleOptionTab::End
+                                                          : QStyleOptionTab::Middle;
+            if (selected) opt.state |= QStyle::State_Selected;
+            style()->drawControl(QStyle::CE_TabBarTab, &opt, &p, this);
+        } else {
+            if (selected) {
+                p.fillRect(q, ToQColor(RGB(230, 228, 222)));
+                qDrawShadePanel(&p, q, pal, true, 1);
+            } else if (Tabs.Style == tsButtons) {
+                qDrawShadePanel(&p, q, pal, false, 1);
+            }
+            p.setPen(ToQColor(Tabs.Font().Color));
+            p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
+        }
+    }
+}
+
+void KTabs::mousePressEvent(QMouseEvent* e) { SendButton(Tabs, e, true); }
+void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
+
+void KTabs::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    Tabs.UserMouseMove(ShiftOf(e->modifiers(), e->buttons()), at.x(), at.y());
+}
