@@ -5,7 +5,24 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t ReadBlockRecords = 256;  // about 700 KB
+
+// Fresh memory of a large workbook costs more in page faults than its read: ask for huge pages.
+void PreferLargePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t huge = std::uintptr_t(1) << 21;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
 
 TPriceItem NewPriceItem(int sheet) {
     TPriceItem item{};
@@ -47,8 +64,16 @@ WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink) {
     if (present < sheets) RaiseInOutError(ioerr::ReadBeyondEnd);
 
     // records comes from the file's size, so this never allocates more than the file holds.
-    std::vector<TPriceItem> items(static_cast<std::size_t>(records - 1 - sheets));
-    file.ReadRecords(items.data(), WorkbookRecordSize, items.size());
+    const auto count = static_cast<std::size_t>(records - 1 - sheets);
+    std::vector<TPriceItem> items;
+    items.reserve(count);
+    PreferLargePages(items.data(), count * sizeof(TPriceItem));
+    // Each block is made and read over while it is still in the cache.
+    while (items.size() < count) {
+        const std::size_t at = items.size();
+        items.resize(at + std::min(count - at, ReadBlockRecords));
+        file.ReadRecords(items.data() + at, WorkbookRecordSize, items.size() - at);
+    }
     file.Close();
     sink.SetItems(std::move(items));
     return WorkbookLoad::Read;

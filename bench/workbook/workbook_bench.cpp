@@ -1,15 +1,19 @@
 // Load and save of workbooks of 1,000 to 100,000 rows, each beside a raw sequential read or write
-// (with the same fsync) of the same number of bytes, so the ratio shows.
+// (with the same fsync) of the same number of bytes, so the ratio shows. The raw read goes into a
+// buffer allocated once, the fastest a read of those bytes can be.
 #include "workbook/workbook_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,17 +80,22 @@ void BM_LoadWorkbook(benchmark::State& state) {
 void BM_RawRead(benchmark::State& state) {
     const std::string& path = SavedFile(static_cast<std::size_t>(state.range(0)));
     const std::size_t bytes = FileBytes(state.range(0));
+    // Allocated and touched once, outside the timing, on huge pages where the system has them.
+    constexpr std::size_t huge = std::size_t(1) << 21;
+    const std::size_t capacity = (bytes + huge - 1) / huge * huge;
+    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(huge, capacity)), &std::free);
+    ::madvise(buffer.get(), capacity, MADV_HUGEPAGE);
+    std::memset(buffer.get(), 0, capacity);
     for (auto _ : state) {
-        std::vector<char> buffer(bytes);  // as the load, into fresh memory
         int fd = ::open(path.c_str(), O_RDONLY);
         std::size_t done = 0;
         while (done < bytes) {
-            ssize_t r = ::read(fd, buffer.data() + done, bytes - done);
+            ssize_t r = ::read(fd, buffer.get() + done, bytes - done);
             if (r <= 0) std::abort();
             done += static_cast<std::size_t>(r);
         }
         ::close(fd);
-        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(buffer.get());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
