@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/runtime/convert.h"
@@ -47,38 +50,90 @@ PriceKey MakePriceKey(long double value, uint32_t slot) {
     return {mantissa, slot, static_cast<uint16_t>(signExponent | 0x8000)};
 }
 
-// Moves records so that place j of the stretch receives the record that was at place order[j]:
-// each cycle of the permutation through one scratch record, reading a few records ahead.
+// One run of a permutation cycle: places chain[first .. first + count) each receive the record of
+// the next place; the last receives the record saved in tail (or, for a whole cycle, the first
+// record, saved before the run starts).
+struct CycleRun {
+    size_t first, count;
+    TPriceItem* tail;  // nullptr for a whole cycle
+};
+
+void MoveRun(std::vector<TPriceItem>& items, const std::vector<size_t>& chain, const CycleRun& run) {
+    TPriceItem scratch;
+    const size_t* c = chain.data() + run.first;
+    const size_t n = run.count;
+    if (!run.tail) std::memcpy(&scratch, &items[c[0]], sizeof(TPriceItem));
+    constexpr size_t ahead = 4;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (i + 1 + ahead < n) {
+            const char* p = reinterpret_cast<const char*>(&items[c[i + 1 + ahead]]);
+            for (size_t b = 0; b < sizeof(TPriceItem); b += 64) __builtin_prefetch(p + b);
+        }
+        std::memcpy(&items[c[i]], &items[c[i + 1]], sizeof(TPriceItem));
+    }
+    std::memcpy(&items[c[n - 1]], run.tail ? run.tail : &scratch, sizeof(TPriceItem));
+}
+
+// Moves records so that place j of the stretch receives the record that was at place order[j].
+// Moving is bound by memory, so large stretches move on a few threads: the cycles of the
+// permutation are cut into runs of about equal length, and the first record of each run of a cut
+// cycle is saved before any run starts.
 void ApplyOrder(std::vector<TPriceItem>& items, const std::vector<size_t>& places,
                 const std::vector<uint32_t>& order) {
     const size_t m = order.size();
-    constexpr size_t scratchPlace = SIZE_MAX;
-    std::vector<std::pair<size_t, size_t>> moves;  // (to, from) in items, or the scratch record
-    moves.reserve(m + m / 4);
+    std::vector<size_t> chain;  // the cycles one after another, as places in items
+    std::vector<std::pair<size_t, size_t>> cycles;  // (first, length) in chain
+    chain.reserve(m);
     std::vector<bool> done(m, false);
     for (size_t j = 0; j < m; ++j) {
-        if (done[j]) continue;
-        done[j] = true;
-        if (order[j] == j) continue;
-        moves.emplace_back(scratchPlace, places[j]);
-        size_t k = j;
-        while (order[k] != j) {
-            moves.emplace_back(places[k], places[order[k]]);
-            k = order[k];
+        if (done[j] || order[j] == j) continue;
+        const size_t first = chain.size();
+        for (size_t k = j; !done[k]; k = order[k]) {
             done[k] = true;
+            chain.push_back(places[k]);
         }
-        moves.emplace_back(places[k], scratchPlace);
+        cycles.emplace_back(first, chain.size() - first);
     }
-    TPriceItem scratch;
-    auto at = [&](size_t place) { return place == scratchPlace ? &scratch : &items[place]; };
-    constexpr size_t ahead = 4;
-    for (size_t i = 0; i < moves.size(); ++i) {
-        if (i + ahead < moves.size() && moves[i + ahead].second != scratchPlace) {
-            const char* p = reinterpret_cast<const char*>(&items[moves[i + ahead].second]);
-            for (size_t b = 0; b < sizeof(TPriceItem); b += 64) __builtin_prefetch(p + b);
+    if (chain.empty()) return;
+
+    constexpr size_t parallelFrom = 8192;  // records; below that a thread costs more than it brings
+    const size_t threads = chain.size() < parallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t longest = (chain.size() + threads - 1) / threads;
+    std::vector<CycleRun> runs;
+    std::deque<TPriceItem> saved;  // the first records of the runs of cut cycles
+    for (const auto& [first, length] : cycles) {
+        if (length <= longest) {
+            runs.push_back({first, length, nullptr});
+            continue;
         }
-        std::memcpy(at(moves[i].first), at(moves[i].second), sizeof(TPriceItem));
+        const size_t from = runs.size();
+        for (size_t a = first; a < first + length; a += longest) {
+            saved.push_back(items[chain[a]]);
+            runs.push_back({a, std::min(longest, first + length - a), nullptr});
+        }
+        const size_t pieces = runs.size() - from;
+        for (size_t r = 0; r < pieces; ++r) runs[from + r].tail = &saved[saved.size() - pieces + (r + 1) % pieces];
     }
+
+    auto moveRuns = [&](size_t begin, size_t end) {
+        for (size_t r = begin; r < end; ++r) MoveRun(items, chain, runs[r]);
+    };
+    // Consecutive runs to each thread, about the same number of records each; the last share here.
+    std::vector<std::thread> workers;
+    size_t begin = 0, moved = 0;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        moved += runs[r].count;
+        if (workers.size() + 1 < threads && moved >= chain.size() * (workers.size() + 1) / threads) {
+            try {
+                workers.emplace_back(moveRuns, begin, r + 1);
+            } catch (const std::system_error&) {
+                moveRuns(begin, r + 1);  // no thread to be had: the share moves here
+            }
+            begin = r + 1;
+        }
+    }
+    moveRuns(begin, runs.size());
+    for (std::thread& w : workers) w.join();
 }
 
 void SortTextStretch(std::vector<TPriceItem>& items, const std::vector<size_t>& places, TSortKey key) {

@@ -1,7 +1,11 @@
-// The sort commands against a stable sort of an index array on the same keys.
+// The sort commands against their yardstick, a stable sort of an index array over keys copied out first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -57,23 +61,31 @@ void BM_SortWorkbook(benchmark::State& state) {
     }
 }
 
-// The yardstick: a stable sort of row indexes, comparing the records' keys, moving no record.
+// The yardstick: the keys copied out of the records first (texts upper-cased as the sort compares
+// them, prices read into numbers), then a stable sort of row indexes over the copies.
 void BM_StableSortIndexes(benchmark::State& state) {
     const auto key = static_cast<TSortKey>(state.range(1));
     const auto& items = Rows(static_cast<size_t>(state.range(0)));
-    std::vector<size_t> order(items.size());
+    std::vector<uint32_t> order(items.size());
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
         if (key == TSortKey::Price) {
             std::vector<long double> values(items.size());
-            for (size_t i = 0; i < items.size(); ++i) values[i] = StrToFloat(items[i].Price.str());
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+            for (size_t i = 0; i < items.size(); ++i)
+                if (!ReadSortPrice(items[i].Price, values[i])) std::abort();
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
         } else {
-            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-                const ShortString& x = KeyOf(items[a], key);
-                const ShortString& y = KeyOf(items[b], key);
-                return CompareSortText({x.Chars, x.Len}, {y.Chars, y.Len}) < 0;
-            });
+            std::string text;
+            std::vector<std::string_view> keys(items.size());
+            std::vector<size_t> starts(items.size());
+            for (size_t i = 0; i < items.size(); ++i) {
+                const ShortString& k = KeyOf(items[i], key);
+                starts[i] = text.size();
+                for (unsigned c = 0; c < k.Len; ++c) text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(k.Chars[c]))));
+            }
+            for (size_t i = 0; i < items.size(); ++i)
+                keys[i] = std::string_view(text).substr(starts[i], (i + 1 < items.size() ? starts[i + 1] : text.size()) - starts[i]);
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
         }
         benchmark::DoNotOptimize(order.data());
     }
@@ -82,7 +94,7 @@ void BM_StableSortIndexes(benchmark::State& state) {
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int key : {0, 2, 3})
         for (int n : {10000, 100000}) b->Args({n, key});
-    b->ArgNames({"rows", "key"})->Unit(benchmark::kMillisecond);
+    b->ArgNames({"rows", "key"})->Unit(benchmark::kMillisecond)->UseRealTime();  // the sort moves records on threads
 }
 
 BENCHMARK(BM_SortWorkbook)->Apply(Sizes);

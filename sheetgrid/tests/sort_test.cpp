@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "platform/runtime/convert.h"
@@ -273,6 +276,51 @@ TEST_F(SortTest, PriceReadingMatchesTheRuntime) {
         if (ok) {
             ASSERT_EQ(std::memcmp(&fast, &full, 10) == 0 || (fast == 0 && full == 0), true) << text;
         }
+    }
+}
+
+// Large stretches move in runs of their permutation's cycles: every record must land where a
+// stable sort of the whole records puts it, for one long cycle as for many short ones.
+TEST_F(SortTest, LargeStretchesLandWhereAStableSortPutsThem) {
+    const size_t n = 15000;
+    const struct {
+        const char* what;
+        std::function<size_t(size_t)> key;  // of row i; equal keys test the stability
+    } cases[] = {
+        {"random order", [](size_t i) { return (i * 7919) % 10007; }},
+        {"neighbours exchanged", [](size_t i) { return i ^ 1; }},
+        {"reversed", [n](size_t i) { return n - i; }},
+        {"already sorted", [](size_t i) { return i; }},
+    };
+    const auto byProduct = [](const TPriceItem& a, const TPriceItem& b) {
+        return CompareSortText({a.Product.Chars, a.Product.Len}, {b.Product.Chars, b.Product.Len}) < 0;
+    };
+    for (const auto& c : cases) {
+        std::vector<TPriceItem> items(n);
+        for (size_t i = 0; i < n; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "k%06zu", c.key(i));
+            items[i] = MakeItem(i % 3 == 0 ? 2 : 1, key, "", std::to_string(c.key(i)));
+            items[i].Picture = std::to_string(i);
+        }
+        for (TSortKey key : {TSortKey::Product, TSortKey::Price}) {
+            auto whole = items;
+            auto expected = items;
+            std::stable_sort(expected.begin(), expected.end(), byProduct);
+            SortWorkbook(whole, key);
+            EXPECT_TRUE(SameBytes(whole, expected)) << c.what << " key " << int(key);
+        }
+        // The shown sheet: its rows among their own places, the other sheet's rows untouched.
+        auto sheet = items;
+        std::vector<TPriceItem> rows;
+        for (const auto& it : items)
+            if (it.Sheet == 1) rows.push_back(it);
+        std::stable_sort(rows.begin(), rows.end(), byProduct);
+        auto expected = items;
+        for (size_t i = 0, r = 0; i < n; ++i)
+            if (expected[i].Sheet == 1) expected[i] = rows[r++];
+        SortShownSheet(sheet, RowListOf(sheet, 1), TSortKey::Product);
+        EXPECT_TRUE(SameBytes(sheet, expected)) << c.what;
     }
 }
 
