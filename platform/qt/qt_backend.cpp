@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_grid.h"
@@ -118,7 +117,7 @@ public:
         case TChange::Enabled: w->setEnabled(control->Enabled()); break;
         case TChange::Focus:
             if (auto* g = dynamic_cast<KGrid*>(w); g && g->Editor->isVisible()) g->Editor->setFocus(Qt::OtherFocusReason);
-            else if (auto* k = dynamic_cast<KWeb*>(w)) k->View->setFocus(Qt::OtherFocusReason);
+            else if (auto* k = dynamic_cast<KWeb*>(w)) k->FocusTarget()->setFocus(Qt::OtherFocusReason);
             else w->setFocus(Qt::OtherFocusReason);
             break;
         case TChange::Front: w->raise(); break;
@@ -354,6 +353,9 @@ QtBackend::QtBackend(int& argc, char** argv) : FOwnApp(PrepareApplication(argc, 
 QtBackend::~QtBackend() {
     FForms.clear();
     FGone.clear();
+    // Windows of forms already gone wait for deletion; their web pages must go before the engine
+    // and its profile, which the application takes down with it.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (Application->InstalledPlatform() == this) Application->SetPlatform(FPrevious);
     FOwnApp.reset();
 }

@@ -1,5 +1,5 @@
 // The Qt 6 backend: real windows for the controls, the user's input fed back into them,
-// Qt's message boxes and file dialogs, and Qt WebEngine for the web browser.
+// Qt's message boxes and file dialogs, and Qt WebEngine for the web browser (loaded at its first showing).
 #pragma once
 
 #include <map>
@@ -15,7 +15,8 @@ class QtFormBinding;
 class QtBackend : public TPlatform {
 public:
     // Prepares WebEngine (before the QApplication exists) and creates the QApplication unless
-    // one exists. Installs itself as the application's platform.
+    // one exists. Installs itself as the application's platform. Going, it deletes every window
+    // it made before the QApplication it made.
     QtBackend(int& argc, char** argv);
     ~QtBackend() override;
 

@@ -1,21 +1,62 @@
 #include "platform/qt/qt_web.h"
 
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QResizeEvent>
-#include <QUrl>
-#include <QWebEngineView>
+#include <QShowEvent>
 
-KWeb::KWeb(TWebBrowser& browser, QWidget* parent) : QWidget(parent), Browser(browser) {
-    View = new QWebEngineView(this);
+#include "platform/qt/qt_web_engine.h"
+
+namespace {
+
+// Loaded once, at the first view, and never unloaded: the engine stays until the process ends.
+KWebEngine* Engine() {
+    static KWebEngine* engine = [] () -> KWebEngine* {
+        QLibrary module(QCoreApplication::applicationDirPath() + '/' + WebEngineModuleName);
+        module.setLoadHints(QLibrary::PreventUnloadHint);
+        auto entry = reinterpret_cast<KWebEngineEntry>(module.resolve(KALVERO_WEB_ENGINE_ENTRY));
+        if (!entry) {
+            qWarning("The web browser cannot be shown: %s", qPrintable(module.errorString()));
+            return nullptr;
+        }
+        return entry();
+    }();
+    return engine;
 }
 
-void KWeb::SyncFromControl() { View->setGeometry(rect()); }
+}  // namespace
+
+KWeb::KWeb(TWebBrowser& browser, QWidget* parent) : QWidget(parent), Browser(browser) {}
+
+void KWeb::MakeView() {
+    if (View) return;
+    KWebEngine* engine = Engine();
+    if (!engine) return;
+    View = engine->CreateView(this);
+    View->setGeometry(rect());
+    View->show();
+}
+
+void KWeb::SyncFromControl() {
+    if (View) View->setGeometry(rect());
+}
+
+void KWeb::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    MakeView();
+    if (FNavigatePending) Navigate();
+}
 
 void KWeb::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    View->setGeometry(rect());
+    SyncFromControl();
 }
 
 void KWeb::Navigate() {
+    FNavigatePending = !isVisible();
+    if (FNavigatePending) return;
+    MakeView();
+    if (!View) return;
     View->setGeometry(rect());
-    View->load(QUrl(QString::fromUtf8(TWebBrowser::AddressToUrl(Browser.LocationURL()))));
+    Engine()->Load(View, QString::fromUtf8(TWebBrowser::AddressToUrl(Browser.LocationURL())));
 }

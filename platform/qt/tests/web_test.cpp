@@ -1,9 +1,12 @@
+// The browser control as the program has it: Qt WebEngine comes with the module at the first
+// showing, so this test program does not link it and reads the view through its properties.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
-#include <QWebEngineView>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -14,12 +17,16 @@
 
 namespace {
 
+bool EngineLoaded() {
+    QFile maps("/proc/self/maps");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 TEST(QtWebBrowser, NavigateReturnsAtOnceAndLoadsTheLocalPage) {
     static int argc = 1;
     static char name[] = "qt_web_tests";
     static char* argv[] = {name, nullptr};
-    static QtBackend* backend = new QtBackend(argc, argv);
-    Application->SetPlatform(backend);
+    QtBackend backend(argc, argv);  // goes after the form: the page before the engine and the application
 
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "kalvero-web-test";
@@ -39,17 +46,22 @@ TEST(QtWebBrowser, NavigateReturnsAtOnceAndLoadsTheLocalPage) {
         browser->Navigate(page.string());
         navigateTook = n.elapsed();
     };
+    backend.Attach(form);
+    EXPECT_FALSE(EngineLoaded()) << "the window is built, the browser not yet shown";
     form.Show();
+    EXPECT_TRUE(EngineLoaded());
     EXPECT_GE(navigateTook, 0);
     EXPECT_LT(navigateTook, 2000);  // it does not wait for the page
-    auto* w = static_cast<KWeb*>(backend->WidgetOf(*browser));
+    auto* w = static_cast<KWeb*>(backend.WidgetOf(*browser));
     ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->View, nullptr);
+    EXPECT_TRUE(w->View->inherits("QWebEngineView"));
     EXPECT_EQ(w->View->size(), QSize(form.ClientWidth(), form.ClientHeight()));
     QElapsedTimer t;
     t.start();
-    while (w->View->title() != "Pomoc" && t.elapsed() < 20000) QTest::qWait(50);
-    EXPECT_EQ(w->View->title(), "Pomoc");
-    EXPECT_EQ(w->View->url(), QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    while (w->View->property("title").toString() != "Pomoc" && t.elapsed() < 20000) QTest::qWait(50);
+    EXPECT_EQ(w->View->property("title").toString(), "Pomoc");
+    EXPECT_EQ(w->View->property("url").toUrl(), QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
 }  // namespace
