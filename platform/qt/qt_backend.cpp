@@ -322,7 +322,6 @@ QApplication* PrepareApplication(int& argc, char** argv) {
     // Qt WebEngine refuses to run its sandbox as root.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (QCoreApplication::instance()) return nullptr;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return new QApplication(argc, argv);
 }
 

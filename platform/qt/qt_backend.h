@@ -14,8 +14,8 @@ class QtFormBinding;
 
 class QtBackend : public TPlatform {
 public:
-    // Prepares WebEngine (before the QApplication exists) and creates the QApplication unless
-    // one exists. Installs itself as the application's platform. Going, it deletes every window
+    // Sets what WebEngine needs before the QApplication exists (no sandbox as root; OpenGL and the
+    // engine come with the first browser shown) and creates the QApplication unless one exists. Installs itself as the application's platform. Going, it deletes every window
     // it made before the QApplication it made.
     QtBackend(int& argc, char** argv);
     ~QtBackend() override;

@@ -4,9 +4,10 @@
 
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QSignalSpy>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEngineView>
+#include <QUrl>
 #include <QWidget>
 
 #include <unistd.h>
@@ -62,12 +63,16 @@ protected:
         fs::remove_all(Site);
     }
 
-    QWebEngineView* View() {
+    // The engine's view, which the program loads with its web engine module: reached through Qt's
+    // meta-objects, as this test program does not link the engine either.
+    QWidget* View() {
         QWidget* w = Backend->WidgetOf(*Form->WebBrowser1);
         if (!w) return nullptr;
-        if (auto* v = qobject_cast<QWebEngineView*>(w)) return v;
-        return w->findChild<QWebEngineView*>();
+        for (auto* v : w->findChildren<QWidget*>())
+            if (v->inherits("QWebEngineView")) return v;
+        return nullptr;
     }
+    QUrl Url() { return View()->property("url").toUrl(); }
     // Runs the event loop until done() holds or the deadline passes (a guard against a hang).
     bool RunUntil(const std::function<bool()>& done, int ms = 30000) {
         QDeadlineTimer deadline(ms);
@@ -101,7 +106,7 @@ TEST_F(HelpWindowQt, RendersALocalPageWithAFrameSet) {
     ASSERT_NE(View(), nullptr);
     QImage shot;
     const bool rendered = RunUntil([&] {
-        QWebEngineView* v = View();
+        QWidget* v = View();
         if (v->width() < 200 || v->height() < 200) return false;
         shot = v->grab().toImage();
         const int y = shot.height() * 3 / 4;
@@ -110,21 +115,21 @@ TEST_F(HelpWindowQt, RendersALocalPageWithAFrameSet) {
     const fs::path out = fs::path(KALVERO_SHOT_DIR) / "help_window.png";
     if (QWidget* window = Backend->WindowOf(*Form)) window->grab().save(QString::fromStdString(out.string()));
     EXPECT_TRUE(rendered) << "both frames are drawn; screenshot: " << out;
-    EXPECT_EQ(View()->url().toLocalFile().toStdString(), BrowserAddress);
+    EXPECT_EQ(Url().toLocalFile().toStdString(), BrowserAddress);
 }
 
 TEST_F(HelpWindowQt, AddressesThatCannotBeLoadedShowTheEnginesPageWithoutHanging) {
     BrowserAddress = (Site / "chybi" / "help.htm").string();
     Form->Show();
     ASSERT_NE(View(), nullptr);
-    int finished = 0;
-    QObject::connect(View(), &QWebEngineView::loadFinished, [&](bool) { ++finished; });
-    EXPECT_TRUE(RunUntil([&] { return finished == 1; })) << "a missing local page";
+    QSignalSpy finished(View(), SIGNAL(loadFinished(bool)));
+    ASSERT_TRUE(finished.isValid());
+    EXPECT_TRUE(RunUntil([&] { return finished.count() == 1; })) << "a missing local page";
     // The maker's web site, with no network here: the engine's own error page.
     Form->Button3->UserClick();
     EXPECT_TRUE(Form->Visible());
-    EXPECT_TRUE(RunUntil([&] { return finished == 2; })) << "the maker's address";
-    EXPECT_EQ(View()->url().toString().toStdString(), std::string(MakerWebAddress));
+    EXPECT_TRUE(RunUntil([&] { return finished.count() == 2; })) << "the maker's address";
+    EXPECT_EQ(Url().toString().toStdString(), std::string(MakerWebAddress));
 }
 
 }  // namespace

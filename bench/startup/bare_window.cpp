@@ -1,0 +1,22 @@
+// A bare Qt Widgets window built and started as the program is: the same application attributes,
+// a window with a menu bar and a client area, shown at once.
+#include <QApplication>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("bare window");
+    auto* menu = new QMenuBar(&window);
+    menu->setNativeMenuBar(false);
+    menu->addMenu("&Soubor")->addAction("Uzavřít");
+    auto* layout = new QVBoxLayout(&window);
+    layout->setMenuBar(menu);
+    layout->addWidget(new QWidget(&window));
+    window.resize(900, 600);
+    window.show();
+    return app.exec();
+}
