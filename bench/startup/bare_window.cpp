@@ -1,12 +1,11 @@
-// A bare Qt Widgets window built and started as the program is: the same application attributes,
-// a window with a menu bar and a client area, shown at once.
+// A bare Qt Widgets window built and started as the program is: a QApplication, a window with a
+// menu bar and a client area, shown at once.
 #include <QApplication>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle("bare window");
