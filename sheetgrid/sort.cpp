@@ -97,7 +97,7 @@ void ApplyOrder(std::vector<TPriceItem>& items, const std::vector<size_t>& place
     if (chain.empty()) return;
 
     constexpr size_t parallelFrom = 8192;  // records; below that a thread costs more than it brings
-    const size_t threads = chain.size() < parallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t threads = chain.size() < parallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
     const size_t longest = (chain.size() + threads - 1) / threads;
     std::vector<CycleRun> runs;
     std::deque<TPriceItem> saved;  // the first records of the runs of cut cycles
@@ -202,6 +202,8 @@ void SortScope(std::vector<TPriceItem>& items, const std::vector<size_t>& scope,
     }
     std::vector<size_t> stretch;
     std::vector<long double> stretchValues;
+    stretch.reserve(n);
+    if (key == TSortKey::Price) stretchValues.reserve(n);
     auto flush = [&] {
         if (stretch.size() >= 2) {
             if (key == TSortKey::Price) SortPriceStretch(items, stretch, stretchValues);
