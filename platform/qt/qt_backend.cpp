@@ -204,8 +204,8 @@ private:
             // The window is still hidden here, so the control's own CanFocus() is false; Qt keeps
             // the focus from hidden and disabled widgets by itself.
             w->setFocusPolicy(Qt::StrongFocus);
-        else
-            w->setFocusPolicy(Qt::NoFocus);
+        else  // the tab strip takes a click's focus itself, after its OnChanging
+            w->setFocusPolicy(dynamic_cast<KTabs*>(w) ? Qt::TabFocus : Qt::NoFocus);
         if (!dynamic_cast<KSync*>(w)) ApplyFontAndColor(w, c, dynamic_cast<TTabSheet*>(&c) != nullptr);
         Place(c, w);
         w->setEnabled(c.Enabled());

@@ -1,8 +1,13 @@
 #include "platform/qt/qt_tabs.h"
 
+#include <tuple>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <qdrawutil.h>
@@ -20,9 +25,13 @@ void KTabs::paintEvent(QPaintEvent*) {
         qDrawShadePanel(&p, QRect(d.Left - 2, d.Top - 2, d.Width() + 4, d.Height() + 4), pal, false, 2);
     }
     p.setFont(ToQFont(Tabs.Font()));
-    for (int i = 0; i < Tabs.Tabs().Count(); ++i) {
+    const TRect left = Tabs.ArrowRect(false), right = Tabs.ArrowRect(true);
+    p.save();
+    if (Tabs.ArrowsVisible()) p.setClipRect(QRect(0, 0, left.Left, height()));
+    for (int i = Tabs.FirstVisibleTab(); i < Tabs.Tabs().Count(); ++i) {
         const TRect r = Tabs.TabRect(i);
         const QRect q(r.Left, r.Top, r.Width(), r.Height());
+        if (Tabs.ArrowsVisible() && r.Left >= left.Left) break;
         const bool selected = i == Tabs.TabIndex();
         if (Tabs.Style == tsTabs) {
             QStyleOptionTab opt;
@@ -47,9 +56,36 @@ void KTabs::paintEvent(QPaintEvent*) {
             p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
         }
     }
+    p.restore();
+    if (!Tabs.ArrowsVisible()) return;
+    // The arrows: grey when the row cannot scroll further that way.
+    const int first = Tabs.FirstVisibleTab(), last = Tabs.Tabs().Count() - 1;
+    const bool canLeft = first > 0;
+    const bool canRight = Tabs.TabRect(last).Right > left.Left;
+    for (const auto& [r, arrow, enabled] : {std::tuple{left, QStyle::PE_IndicatorArrowLeft, canLeft},
+                                            std::tuple{right, QStyle::PE_IndicatorArrowRight, canRight}}) {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = QRect(r.Left, r.Top, r.Width(), r.Height());
+        opt.state |= QStyle::State_Raised;
+        if (!enabled) opt.state &= ~QStyle::State_Enabled;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+        opt.rect.adjust(3, 3, -3, -3);
+        style()->drawPrimitive(arrow, &opt, &p, this);
+    }
 }
 
 void KTabs::mousePressEvent(QMouseEvent* e) { SendButton(Tabs, e, true); }
+
+void KTabs::keyPressEvent(QKeyEvent* e) {
+    if (!RouteKeyPress(Tabs, e)) QWidget::keyPressEvent(e);
+}
+void KTabs::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Tabs, e); }
+
+void KTabs::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    FocusFromWidget(Tabs);
+}
 void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
 
 void KTabs::mouseMoveEvent(QMouseEvent* e) {
