@@ -517,6 +517,23 @@ TEST_F(Start, MainWindowLoadsThenTheStartUpWindowThenTheLoopUntilClosed) {
     EXPECT_EQ(fs::file_size(Dir / "Novy0.kvf"), 3 * sizeof(TPriceItem));
 }
 
+TEST_F(Start, TheStartUpWindowOpensWithOKFocusedAndEnterClosesIt) {
+    bool okFocused = false, openAfterEscape = false;
+    Scope.Ui.QueueModal([&](TForm&) {
+        okFocused = InitForm->ActiveControl() == InitForm->BitBtn1;
+        InitForm->ActiveControl()->UserKeyDown(VK_ESCAPE);  // not a Cancel button
+        openAfterEscape = InitForm->ModalResult() == mrNone;
+        InitForm->ActiveControl()->UserKeyDown(VK_RETURN);
+    });
+    Scope.Ui.MessageLoopStep = [] { return false; };
+    MainBlock();
+    EXPECT_TRUE(okFocused);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(InitForm->ModalResult(), mrOk);
+    EXPECT_TRUE(Scope.Ui.StuckModals.empty());
+    EXPECT_FALSE(InitForm->Visible());
+}
+
 TEST_F(Start, AFailedLoadStillShowsBothWindows) {
     std::ofstream(Dir / "plain") << "x";
     TSettings s = DefaultSettings();

@@ -128,9 +128,16 @@ void TButton::Click() {
     TControl::Click();
 }
 
-void TButton::KeyPress(char& key) {
-    TControl::KeyPress(key);
-    if (key == ' ') Click();
+void TButton::KeyDown(WORD& key, TShiftState shift) {
+    TControl::KeyDown(key, shift);
+    if (key == VK_SPACE) FSpaceDown = true;
+}
+
+void TButton::KeyUp(WORD& key, TShiftState shift) {
+    TControl::KeyUp(key, shift);
+    if (key != VK_SPACE || !FSpaceDown) return;
+    FSpaceDown = false;
+    Click();
 }
 
 void TBitBtn::SetKind(TBitBtnKind k) {

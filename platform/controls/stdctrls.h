@@ -65,7 +65,16 @@ public:
     bool Default = false;               // Enter in the form clicks it
     bool Cancel = false;                // Escape in the form clicks it
     void Click() override;
-    void KeyPress(char& key) override;  // space clicks
+    // Focused: Space clicks when it is released after being pressed here; Enter clicks at once
+    // (the form's DialogKey), Escape only the Cancel button.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+
+protected:
+    void FocusLost() override { FSpaceDown = false; }
+
+private:
+    bool FSpaceDown = false;
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };

@@ -226,6 +226,59 @@ TEST_F(ControlsFixture, TabsReportTheirErrorsAndFollowTheUsersChange) {
     EXPECT_EQ(tabs.TabIndex(), -1);
 }
 
+TEST_F(ControlsFixture, AFocusedButtonIsPressedByEnterAndBySpace) {
+    TForm form(nullptr);
+    std::string clicks;
+    auto button = [&](char name) {
+        auto* b = new TButton(&form);
+        b->SetParent(&form);
+        b->OnClick = [&clicks, name](TObject*) { clicks += name; };
+        return b;
+    };
+    TButton* plain = button('p');
+    TButton* ok = button('o');
+    ok->Default = true;
+    TButton* cancel = button('c');
+    cancel->Cancel = true;
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    form.Show();
+    struct Key {
+        bool down;
+        WORD key;
+    };
+    const struct Case {
+        TControl* focused;
+        std::vector<Key> keys;
+        std::string clicks;
+    } cases[] = {
+        {plain, {{true, VK_RETURN}}, "p"},
+        {plain, {{true, VK_SPACE}, {false, VK_SPACE}}, "p"},
+        {plain, {{true, VK_SPACE}, {true, VK_SPACE}, {true, VK_SPACE}, {false, VK_SPACE}}, "p"},  // held down
+        {plain, {{false, VK_SPACE}}, ""},
+        {plain, {{true, VK_ESCAPE}}, "c"},
+        {ok, {{true, VK_SPACE}, {false, VK_SPACE}, {true, VK_RETURN}}, "oo"},
+        {edit, {{true, VK_RETURN}, {true, VK_SPACE}, {false, VK_SPACE}}, "o"},
+    };
+    for (const Case& c : cases) {
+        c.focused->UserFocus();
+        clicks.clear();
+        for (const Key& k : c.keys) {
+            if (k.down) form.ActiveControl()->UserKeyDown(k.key);
+            else form.ActiveControl()->UserKeyUp(k.key);
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.keys.size() << " keys";
+    }
+    // The focus leaving a button between the press and the release of Space.
+    plain->UserFocus();
+    clicks.clear();
+    plain->UserKeyDown(VK_SPACE);
+    edit->UserFocus();
+    plain->UserFocus();
+    plain->UserKeyUp(VK_SPACE);
+    EXPECT_EQ(clicks, "");
+}
+
 // Tabs "Sheet 1" ... of 54 pixels and 3 between them on a strip 300 wide: six do not fit.
 struct TabRow : ControlsFixture {
     TForm form{nullptr};
