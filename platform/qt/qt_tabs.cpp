@@ -62,16 +62,18 @@ void KTabs::paintEvent(QPaintEvent*) {
     const int first = Tabs.FirstVisibleTab(), last = Tabs.Tabs().Count() - 1;
     const bool canLeft = first > 0;
     const bool canRight = Tabs.TabRect(last).Right > left.Left;
-    for (const auto& [r, arrow, enabled] : {std::tuple{left, QStyle::PE_IndicatorArrowLeft, canLeft},
-                                            std::tuple{right, QStyle::PE_IndicatorArrowRight, canRight}}) {
+    for (const auto& [r, toRight, enabled] : {std::tuple{left, false, canLeft}, std::tuple{right, true, canRight}}) {
         QStyleOptionButton opt;
         opt.initFrom(this);
         opt.rect = QRect(r.Left, r.Top, r.Width(), r.Height());
         opt.state |= QStyle::State_Raised;
-        if (!enabled) opt.state &= ~QStyle::State_Enabled;
         style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
-        opt.rect.adjust(3, 3, -3, -3);
-        style()->drawPrimitive(arrow, &opt, &p, this);
+        const QPoint c = opt.rect.center();
+        const int d = toRight ? 2 : -2;
+        const QPoint tip[] = {c + QPoint(d, 0), c + QPoint(-d, -4), c + QPoint(-d, 4)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Mid));
+        p.drawPolygon(tip, 3);
     }
 }
 
