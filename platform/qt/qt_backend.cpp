@@ -9,12 +9,15 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWebEngineView>
 
 #include "platform/qt/qt_canvas.h"
@@ -346,7 +349,22 @@ QWidget* ActiveParent() {
 
 }  // namespace
 
+bool LoadPlatformTranslations(const QLocale& locale) {
+    static QTranslator* loaded = nullptr;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+        loaded = nullptr;
+    }
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    loaded = t.release();
+    QCoreApplication::installTranslator(loaded);
+    return true;
+}
+
 QtBackend::QtBackend(int& argc, char** argv) : FOwnApp(PrepareApplication(argc, argv)) {
+    if (FOwnApp) LoadPlatformTranslations(QLocale());
     FPrevious = Application->InstalledPlatform();
     Application->SetPlatform(this);
 }

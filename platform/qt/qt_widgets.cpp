@@ -204,7 +204,11 @@ void KForm::SyncFromControl() {
     else if (Form.BorderStyle == bsSizeable)
         f |= Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     if (Form.FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-    if (windowFlags() != f) {
+    // Compared with what was asked last: Qt adds hints of its own to windowFlags(), and setting
+    // the flags again re-creates a shown window, which the window manager then places anew.
+    if (!FlagsSet || Flags != f) {
+        FlagsSet = true;
+        Flags = f;
         const bool shown = isVisible();
         setWindowFlags(f);
         if (shown) show();

@@ -56,6 +56,10 @@ protected:
     void closeEvent(class QCloseEvent* e) override;
     void resizeEvent(class QResizeEvent* e) override;
     void moveEvent(class QMoveEvent* e) override;
+
+private:
+    Qt::WindowFlags Flags;
+    bool FlagsSet = false;
 };
 
 class KEdit : public QLineEdit, public KSync {
