@@ -136,6 +136,11 @@ public:
     bool OwnerDrawn() const { return Style == csOwnerDrawFixed || Style == csOwnerDrawVariable; }
     bool DroppedDown() const { return FDropped; }
     void SetDroppedDown(bool d);
+    // The widest item as DrawItem paints it, from the item's left edge to 2 pixels past its text.
+    int ItemsWidth();
+    // The dropped-down list: as wide as the control, wider where an item needs it (with the
+    // list's border and, past DropDownCount items, its scroll bar).
+    int DroppedWidth();
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
     TDrawItemEvent OnDrawItem;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -421,6 +422,21 @@ void KCombo::SyncFromControl() {
     blockSignals(false);
     if (Combo.DroppedDown() && !view()->isVisible() && isVisible()) showPopup();
     update();
+}
+
+void KCombo::showPopup() {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    const int missing = Combo.ItemsWidth() - view()->viewport()->width();
+    if (popup == this || missing <= 0) return;
+    QRect g = popup->geometry();
+    g.setWidth(g.width() + missing);
+    if (const QScreen* s = screen()) {  // kept on the screen
+        const QRect room = s->availableGeometry();
+        if (g.right() > room.right()) g.moveRight(room.right());
+        if (g.left() < room.left()) g.moveLeft(room.left());
+    }
+    popup->setGeometry(g);
 }
 
 void KCombo::paintEvent(QPaintEvent* e) {

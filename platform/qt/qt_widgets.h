@@ -114,6 +114,7 @@ public:
     KCombo(TComboBox& combo, QWidget* parent);
     TComboBox& Combo;
     void SyncFromControl() override;
+    void showPopup() override;  // the list at least as wide as its widest item
 
 protected:
     void paintEvent(class QPaintEvent* e) override;

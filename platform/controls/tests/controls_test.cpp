@@ -450,6 +450,38 @@ TEST_F(ControlsFixture, ComboBoxDrawsItemsThroughItsOwnerAndReportsPicks) {
     EXPECT_EQ(changes, 1);
 }
 
+// Fixed metrics: 6 pixels a character.
+TEST_F(ControlsFixture, ADroppedDownListIsAtLeastAsWideAsItsWidestItem) {
+    TForm form(nullptr);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(0, 0, 40, 16);
+    for (int i = 1; i <= 5; ++i) combo->Items().Add(std::to_string(i));
+    form.Show();
+    combo->UserDropDown();
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 + 2);
+    EXPECT_EQ(combo->DroppedWidth(), 40);  // the control is wide enough
+    // Owner-drawn: what the owner paints counts, not the item's text.
+    combo->Style = csOwnerDrawFixed;
+    const std::string names[] = {"Novinka", "Prodej", "Doprodej", "Bazar", "Akce"};
+    combo->OnDrawItem = [&](TControl* c, int i, TRect r, TOwnerDrawState) {
+        c->Canvas().FillRect(r);
+        c->Canvas().TextOut(r.Left + 2, r.Top, std::to_string(i + 1) + " (" + names[i] + "]");
+    };
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 * 12 + 2);  // "3 (Doprodej]"
+    EXPECT_EQ(combo->DroppedWidth(), 76 + 4);
+    combo->DropDownCount = 4;  // a scroll bar beside the items
+    EXPECT_EQ(combo->DroppedWidth(), 76 + 4 + 16);
+    // An item its owner fails to draw takes no room and shows no error.
+    combo->OnDrawItem = [&](TControl* c, int i, TRect r, TOwnerDrawState) {
+        if (i == 2) throw Exception("no");
+        c->Canvas().TextOut(r.Left + 2, r.Top, names[i]);
+    };
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 * 7 + 2);
+    EXPECT_TRUE(scope.Ui.Messages.empty());
+}
+
 TEST_F(ControlsFixture, MenuChoiceReachesItsHandlerAndPopupIsRecorded) {
     TForm form(nullptr);
     auto* mainMenu = new TMainMenu(&form);
