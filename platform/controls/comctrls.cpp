@@ -83,6 +83,10 @@ void TTabControl::SetTabHeight(int h) {
     Realign();
 }
 
+int TTabControl::WidthOf(int k) const {
+    return TabWidth > 0 ? TabWidth : Application->Platform().TextWidth(FFont, StripHotkey(FTabs[k])) + 12;
+}
+
 TTabControl::TRow TTabControl::Row() const {
     TRow row;
     TPlatform& p = Application->Platform();
@@ -92,7 +96,7 @@ TTabControl::TRow TTabControl::Row() const {
     row.Start = buttons ? 0 : 2;
     int x = row.Start;
     for (int k = 0; k < FTabs.Count(); ++k) {
-        const int w = TabWidth > 0 ? TabWidth : p.TextWidth(FFont, StripHotkey(FTabs[k])) + 12;
+        const int w = WidthOf(k);
         row.Left.push_back(x);
         row.Width.push_back(w);
         x += w + (buttons ? 3 : 0);
@@ -125,21 +129,28 @@ TRect TTabControl::ArrowRect(bool right) const {
     return Rect(left, row.Top, left + ArrowWidth, row.Top + row.Height);
 }
 
+std::vector<TRect> TTabControl::RectsOf(const TRow& row) const {
+    std::vector<TRect> rects;
+    if (row.Left.empty()) return rects;
+    const int shift = row.Left[FirstOf(row)] - row.Start;
+    for (int i = 0; i < FTabs.Count(); ++i)
+        rects.push_back(Rect(row.Left[i] - shift, row.Top, row.Left[i] - shift + row.Width[i], row.Top + row.Height));
+    return rects;
+}
+
+std::vector<TRect> TTabControl::TabRects() const { return RectsOf(Row()); }
+
 TRect TTabControl::TabRect(int i) const {
     if (i < 0 || i >= FTabs.Count()) return TRect{};
-    const TRow row = Row();
-    const int x = row.Left[i] - (row.Left[FirstOf(row)] - row.Start);
-    return Rect(x, row.Top, x + row.Width[i], row.Top + row.Height);
+    return TabRects()[i];
 }
 
 int TTabControl::IndexOfTabAt(int x, int y) const {
     const TRow row = Row();
     if (row.Arrows && x >= row.Room) return -1;
-    const int shift = row.Left.empty() ? 0 : row.Left[FirstOf(row)] - row.Start;
-    for (int i = 0; i < FTabs.Count(); ++i)
-        if (PtInRect(Rect(row.Left[i] - shift, row.Top, row.Left[i] - shift + row.Width[i], row.Top + row.Height),
-                     Point(x, y)))
-            return i;
+    const std::vector<TRect> rects = RectsOf(row);
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i)
+        if (PtInRect(rects[i], Point(x, y))) return i;
     return -1;
 }
 
@@ -163,10 +174,17 @@ void TTabControl::ScrollTabs(int delta) {
 }
 
 void TTabControl::ShowSelected() {
+    const int sel = FTabIndex;
+    if (FFirst == 0 && sel >= 0) {  // in view even beside the arrows: no need to measure every tab
+        const bool buttons = Style != tsTabs;
+        const int room = ClientWidth() - 2 * ArrowWidth;
+        int right = buttons ? 0 : 2;
+        for (int k = 0; k <= sel && right <= room; ++k) right += WidthOf(k) + (k < sel && buttons ? 3 : 0);
+        if (right <= room) return;
+    }
     const TRow row = Row();
     const int before = FirstOf(row);
     int first = before;
-    const int sel = FTabIndex;
     if (row.Arrows && sel >= 0) {
         if (sel < first) first = sel;
         while (first < sel && row.Left[sel] + row.Width[sel] - (row.Left[first] - row.Start) > row.Room) ++first;

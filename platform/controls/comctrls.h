@@ -44,6 +44,7 @@ public:
     void SetTabHeight(int h);
     int TabWidth = 0;  // 0: fitted to the caption
     TRect TabRect(int i) const;  // client coordinates, as scrolled; empty out of range
+    std::vector<TRect> TabRects() const;  // every TabRect at once
     int IndexOfTabAt(int x, int y) const;  // only where a tab can be seen
     bool ArrowsVisible() const;            // the tabs do not fit in one row
     TRect ArrowRect(bool right) const;     // empty while the arrows are hidden
@@ -79,7 +80,9 @@ private:
         int Top = 0, Height = 0, Start = 0, Room = 0;  // Room: where the arrows begin
         bool Arrows = false;
     };
+    int WidthOf(int k) const;
     TRow Row() const;
+    std::vector<TRect> RectsOf(const TRow& row) const;
     int FirstOf(const TRow& row) const;  // FFirst, held within what the row can scroll
     void ScrollTabs(int delta);
     void ShowSelected();

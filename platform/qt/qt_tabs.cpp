@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <qdrawutil.h>
@@ -26,10 +27,11 @@ void KTabs::paintEvent(QPaintEvent*) {
     }
     p.setFont(ToQFont(Tabs.Font()));
     const TRect left = Tabs.ArrowRect(false), right = Tabs.ArrowRect(true);
+    const std::vector<TRect> rects = Tabs.TabRects();
     p.save();
     if (Tabs.ArrowsVisible()) p.setClipRect(QRect(0, 0, left.Left, height()));
-    for (int i = Tabs.FirstVisibleTab(); i < Tabs.Tabs().Count(); ++i) {
-        const TRect r = Tabs.TabRect(i);
+    for (int i = Tabs.FirstVisibleTab(); i < static_cast<int>(rects.size()); ++i) {
+        const TRect r = rects[i];
         const QRect q(r.Left, r.Top, r.Width(), r.Height());
         if (Tabs.ArrowsVisible() && r.Left >= left.Left) break;
         const bool selected = i == Tabs.TabIndex();
@@ -55,13 +57,20 @@ void KTabs::paintEvent(QPaintEvent*) {
             p.setPen(ToQColor(Tabs.Font().Color));
             p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
         }
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.state |= QStyle::State_KeyboardFocusChange;  // shown after a click too
+            focus.rect = q.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
     }
     p.restore();
     if (!Tabs.ArrowsVisible()) return;
     // The arrows: grey when the row cannot scroll further that way.
     const int first = Tabs.FirstVisibleTab(), last = Tabs.Tabs().Count() - 1;
     const bool canLeft = first > 0;
-    const bool canRight = Tabs.TabRect(last).Right > left.Left;
+    const bool canRight = rects[last].Right > left.Left;
     for (const auto& [r, toRight, enabled] : {std::tuple{left, false, canLeft}, std::tuple{right, true, canRight}}) {
         QStyleOptionButton opt;
         opt.initFrom(this);
@@ -87,6 +96,12 @@ void KTabs::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Tabs, e); }
 void KTabs::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     FocusFromWidget(Tabs);
+    update();
+}
+
+void KTabs::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
 

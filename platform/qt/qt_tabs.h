@@ -18,4 +18,5 @@ protected:
     void keyPressEvent(class QKeyEvent* e) override;
     void keyReleaseEvent(class QKeyEvent* e) override;
     void focusInEvent(class QFocusEvent* e) override;
+    void focusOutEvent(class QFocusEvent* e) override;
 };
