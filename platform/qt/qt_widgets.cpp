@@ -450,6 +450,7 @@ void KCombo::paintEvent(QPaintEvent* e) {
     opt.currentText.clear();
     sp.drawComplexControl(QStyle::CC_ComboBox, opt);
     const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    sp.setClipRect(r);  // a long item stops short of the arrow
     QtCanvas canvas(sp);
     TOwnerDrawState state = odComboBoxEdit;
     if (hasFocus()) state |= odSelected | odFocused;
