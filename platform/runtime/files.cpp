@@ -20,6 +20,7 @@ struct Fault {
     int Err = 0;
 };
 Fault Faults[static_cast<int>(FileOp::Count)];
+bool ReadOnlyBitsBinding = false;
 
 // True when the injected fault of op is due now; err receives its errno.
 bool FaultDue(FileOp op, int& err) {
@@ -100,10 +101,10 @@ void RequireOpen(int fd) {
 
 // 0 when the user may write the regular file at osPath, otherwise the errno.
 int WriteRefusal(const std::string& osPath) {
-    int err;
-    if (FaultDue(FileOp::WriteCheck, err)) return err;
-    if (::faccessat(AT_FDCWD, osPath.c_str(), W_OK, AT_EACCESS) == 0) return 0;
-    return errno;
+    if (::faccessat(AT_FDCWD, osPath.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    struct stat st;
+    if (ReadOnlyBitsBinding && ::stat(osPath.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return EACCES;
+    return 0;
 }
 
 int DeleteEntry(const std::string& osPath) {
@@ -125,8 +126,11 @@ void InjectFileFault(FileOp op, int nth, int err, int times) {
     Faults[static_cast<int>(op)] = Fault{nth, times, err};
 }
 
+void EnforceReadOnlyBits(bool on) { ReadOnlyBitsBinding = on; }
+
 void ClearFileFaults() {
     for (Fault& f : Faults) f = Fault{};
+    ReadOnlyBitsBinding = false;
 }
 
 // ---- TBinaryFile

@@ -82,8 +82,9 @@ bool MayWriteFile(const std::string& path);
 // Test seam: from the n-th next call (1 = the very next) of an operation on, `times` calls fail with
 // the errno value err. For Write, err 0 makes a short write (half the bytes written). Applies to
 // both classes above; Open covers every open, including the writability check of a replaced file.
-// WriteCheck is MayWriteFile and the same check before a file is deleted or emptied (a read-only
-// file for a user who may write everything).
-enum class FileOp { Open, Read, Write, Sync, Rename, Close, WriteCheck, Count };
+enum class FileOp { Open, Read, Write, Sync, Rename, Close, Count };
 void InjectFileFault(FileOp op, int nth, int err, int times = 1);
+// Test seam: while on, a file without any write permission bit is one the user may not write even
+// for a user who may write everything (root), as for every other user. ClearFileFaults turns it off.
+void EnforceReadOnlyBits(bool on);
 void ClearFileFaults();

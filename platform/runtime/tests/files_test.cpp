@@ -1,6 +1,7 @@
 #include "platform/runtime/files.h"
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/tests/planted.h"
 #include "platform/runtime/tests/temp_folder.h"
 #include "platform/runtime/text.h"
 
@@ -241,41 +242,13 @@ TEST_F(RecordFiles, ReplacementRefusesWhatItCannotReplace) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder"}));
 }
 
-// What may stand at the name of a file the program creates: the names the tests plant there.
-enum class Planted { Nothing, File, ReadOnlyFile, DanglingLink, LinkToFile, LinkToFolder, Pipe, Folder };
-
-// Plants kind at Dir + name; links point into Dir + "outside/", which holds "victim".
-void Plant(const std::string& dir, const std::string& name, Planted kind) {
-    const std::string at = dir + name;
-    switch (kind) {
-    case Planted::Nothing: break;
-    case Planted::File: std::ofstream(at) << "old"; break;
-    case Planted::ReadOnlyFile:
-        std::ofstream(at) << "old";
-        ::chmod(at.c_str(), 0444);
-        InjectFileFault(FileOp::WriteCheck, 1, EACCES);  // also for a user who may write everything
-        break;
-    case Planted::DanglingLink: ASSERT_EQ(::symlink((dir + "outside/new").c_str(), at.c_str()), 0); break;
-    case Planted::LinkToFile: ASSERT_EQ(::symlink((dir + "outside/victim").c_str(), at.c_str()), 0); break;
-    case Planted::LinkToFolder: ASSERT_EQ(::symlink((dir + "outside").c_str(), at.c_str()), 0); break;
-    case Planted::Pipe: ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); break;
-    case Planted::Folder: ASSERT_EQ(::mkdir(at.c_str(), 0777), 0); break;
-    }
-}
-
 class PlantedEntries : public TempFolder {
 protected:
     void SetUp() override {
         TempFolder::SetUp();
-        ::mkdir((Dir + "outside").c_str(), 0777);
-        Put("outside/victim", "victim");
+        MakeOutside(Dir);
     }
-    std::vector<std::string> Outside() const {
-        std::vector<std::string> seen;
-        for (const auto& e : fs::directory_iterator(Dir + "outside"))
-            seen.push_back(e.path().filename().string() + "=" + Get("outside/" + e.path().filename().string()));
-        return seen;
-    }
+    std::vector<std::string> Outside() const { return OutsideContent(Dir); }
 };
 
 // Creating anew in the place of what stands there: links are removed, never followed; a read-only
@@ -292,7 +265,7 @@ TEST_F(PlantedEntries, CreateReplacingNeverWritesThroughALink) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "f" + std::to_string(n++);
-        Plant(Dir, name, c.kind);
+        ASSERT_TRUE(Plant(Dir, Dir + name, c.kind)) << name;
         auto [code, text] = IoError([&] {
             TBinaryFile f;
             f.CreateReplacing(Dir + name);
@@ -300,7 +273,7 @@ TEST_F(PlantedEntries, CreateReplacingNeverWritesThroughALink) {
             f.Close();
         });
         ClearFileFaults();
-        EXPECT_EQ(code, c.code) << name;
+        EXPECT_EQ(code, c.code) << PlantedName(c.kind);
         if (c.code < 0) {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir + name))) << name;
             EXPECT_EQ(Get(name), "new") << name;
@@ -317,7 +290,7 @@ TEST_F(PlantedEntries, CreateRefusesALinkAndAReadOnlyFile) {
     int n = 0;
     for (Planted kind : refused) {
         const std::string name = "f" + std::to_string(n++);
-        Plant(Dir, name, kind);
+        ASSERT_TRUE(Plant(Dir, Dir + name, kind)) << name;
         auto [code, text] = IoError([&] {
             TBinaryFile f;
             f.Create(Dir + name);
@@ -330,10 +303,10 @@ TEST_F(PlantedEntries, CreateRefusesALinkAndAReadOnlyFile) {
 }
 
 TEST_F(PlantedEntries, DeleteRefusesAReadOnlyFileAndRemovesALinkItself) {
-    Plant(Dir, "ro", Planted::ReadOnlyFile);
+    ASSERT_TRUE(Plant(Dir, Dir + "ro", Planted::ReadOnlyFile));
     EXPECT_EQ(DeleteFileEntry(Dir + "ro"), EACCES);
     EXPECT_EQ(Get("ro"), "old");
-    Plant(Dir, "link", Planted::LinkToFile);
+    ASSERT_TRUE(Plant(Dir, Dir + "link", Planted::LinkToFile));
     EXPECT_EQ(DeleteFileEntry(Dir + "link"), 0);
     EXPECT_EQ(Outside(), std::vector<std::string>{"victim=victim"});
     EXPECT_TRUE(MayWriteFile(Dir + "outside/victim"));
