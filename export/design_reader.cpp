@@ -67,10 +67,9 @@ std::vector<TAttachedFile> TDesignPackageReader::AttachedFiles() {
 void TDesignPackageReader::Extract(const TAttachedFile& file, const std::string& targetPath) {
     char buffer[PackageBlockSize];
     File.Seek(file.DataPosition());
-    // Replaced, not opened: a pipe in the file's place would block the write.
-    if (FileExists(targetPath)) DeleteFile(targetPath);
+    // Replaced, not opened: a pipe in the file's place would block the write, a link would lead out.
     TBinaryFile target;
-    target.Create(targetPath);
+    target.CreateReplacing(targetPath);
     int64_t left = file.Header.Size;
     while (left > 0) {
         std::size_t chunk = left < static_cast<int64_t>(sizeof buffer) ? static_cast<std::size_t>(left) : sizeof buffer;
