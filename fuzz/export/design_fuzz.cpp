@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.path() != package && e.path() != out) std::abort();
     for (const auto& e : fs::directory_iterator(out)) fs::remove(e.path());
     try {
-        ReadPreviewPicture(package.string());
+        ReadPreviewPicture(package.string(), 100, 100);
     } catch (const Exception&) {
     }
     return 0;
