@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need and a fresh machine lacks.
 set -euo pipefail
-pkgs=(qt6-base-dev qt6-webengine-dev xvfb xdotool imagemagick)
+pkgs=(qt6-base-dev qt6-webengine-dev xvfb xdotool imagemagick clang libclang-rt-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
