@@ -14,7 +14,8 @@ namespace {
 // What one decode accepts, and the box a preview is scaled down into (none: full size).
 struct TLimits {
     uint64_t MaxPixels;
-    int MaxScans;  // 0: any number
+    uint64_t MaxMultiScanPixels;  // of a file in more than one scan
+    int MaxScans;                 // 0: any number
     int BoxWidth = 0, BoxHeight = 0;
 };
 
@@ -78,7 +79,8 @@ int Decode(const uint8_t* data, std::size_t size, const TLimits& limits, TDecode
     if (limits.MaxScans > 0) cinfo.progress = &monitor.Pub;
     jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    if (static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > limits.MaxPixels)
+    const uint64_t pixels = static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height;
+    if (pixels > (jpeg_has_multiple_scans(&cinfo) ? limits.MaxMultiScanPixels : limits.MaxPixels))
         Fail(&cinfo, JERR_IMAGE_TOO_BIG);
     cinfo.out_color_space = JCS_RGB;
     if (limits.BoxWidth > 0) {
@@ -119,9 +121,9 @@ TDecodedPicture DecodeWithin(const uint8_t* data, std::size_t size, const TLimit
 }  // namespace
 
 TDecodedPicture DecodeJpegImage(const uint8_t* data, std::size_t size) {
-    return DecodeWithin(data, size, {MaxDecodedPixels, 0});
+    return DecodeWithin(data, size, {MaxDecodedPixels, MaxDecodedPixels, 0});
 }
 
 TDecodedPicture DecodeJpegPreview(const uint8_t* data, std::size_t size, int boxWidth, int boxHeight) {
-    return DecodeWithin(data, size, {MaxPreviewPixels, MaxPreviewScans, boxWidth, boxHeight});
+    return DecodeWithin(data, size, {MaxDecodedPixels, MaxPreviewMultiScanPixels, MaxPreviewScans, boxWidth, boxHeight});
 }

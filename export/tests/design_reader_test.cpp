@@ -319,11 +319,20 @@ TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
     EXPECT_EQ(picture->Height, 200);
 }
 
-// A JPEG of a 16 x 16 picture whose frame claims width x height pixels.
-Bytes ClaimingSize(int width, int height) {
-    Bytes jpeg = EncodeJpeg(Stripes(16, 16));
+// The DC scan of all three components, then count - 1 scans of one AC coefficient of one component.
+std::vector<TJpegScan> ScansOfOneCoefficient(int count) {
+    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64 && static_cast<int>(scans.size()) < count; ++k) scans.push_back({{c}, k, k, 0, 0});
+    return scans;
+}
+
+// A JPEG of a 16 x 16 picture, baseline or in a few scans, whose frame claims width x height pixels.
+Bytes ClaimingSize(int width, int height, bool progressive) {
+    Bytes jpeg = EncodeJpeg(Stripes(16, 16), 90, progressive ? ScansOfOneCoefficient(3) : std::vector<TJpegScan>{});
+    const uint8_t frame = progressive ? 0xC2 : 0xC0;
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: height and width at +5 and +7
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == frame) {  // start of frame: height and width at +5 and +7
             jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
             jpeg[i + 6] = static_cast<uint8_t>(height);
             jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
@@ -333,22 +342,20 @@ Bytes ClaimingSize(int width, int height) {
     return jpeg;
 }
 
-// The DC scan of all three components, then count - 1 scans of one AC coefficient of one component.
-std::vector<TJpegScan> ScansOfOneCoefficient(int count) {
-    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
-    for (int c = 0; c < 3; ++c)
-        for (int k = 1; k < 64 && static_cast<int>(scans.size()) < count; ++k) scans.push_back({{c}, k, k, 0, 0});
-    return scans;
-}
-
 TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
-    struct Case { int width, height; bool refused; };
-    const Case cases[] = {{60000, 60000, true}, {4096, 2049, true}, {4096, 2048, false}};
+    struct Case { int width, height; bool progressive, refused; };
+    const Case cases[] = {
+        {60000, 60000, false, true},
+        {8192, 4097, false, true},
+        {8192, 4096, false, false},  // one scan: as many pixels as any picture
+        {4096, 2049, true, true},    // many scans: fewer
+        {4096, 2048, true, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : ""));
         try {
-            std::optional<TDecodedPicture> picture =
-                ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", ClaimingSize(c.width, c.height)}}), 100, 100);
+            std::optional<TDecodedPicture> picture = ReadPreviewPicture(
+                MakePackage("p.dp2", {{"preview.jpg", ClaimingSize(c.width, c.height, c.progressive)}}), 100, 100);
             EXPECT_FALSE(c.refused);
             EXPECT_EQ(picture->Width, c.width / 8);
         } catch (const EJPEG& e) {
