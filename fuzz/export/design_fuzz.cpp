@@ -90,7 +90,7 @@ void WritePackage(const uint8_t* data, size_t size, bool zeroRecordFirst) {
             recordIsZero = true;
         }
         at = DesignRecordSize;
-    } else if (size > 0) {
+    } else {
         recordIsZero = false;
     }
     if (size > 0 && ::pwrite(fd, data, size, at) != static_cast<ssize_t>(size)) std::abort();
