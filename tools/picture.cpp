@@ -37,6 +37,13 @@ void Fill(TDecodedPicture& p, int left, int top, int right, int bottom, TRgb col
 
 }  // namespace
 
+std::vector<TJpegScan> ScansOfOneCoefficient(int count) {
+    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64 && static_cast<int>(scans.size()) < count; ++k) scans.push_back({{c}, k, k, 0, 0});
+    return scans;
+}
+
 std::vector<uint8_t> EncodeJpeg(const TDecodedPicture& picture, int quality, const std::vector<TJpegScan>& scans) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;

@@ -13,6 +13,10 @@ struct TJpegScan {
     int Ss, Se, Ah, Al;
 };
 
+// The DC scan of all three components, then count - 1 scans of one AC coefficient of one component
+// each: at most 1 + 63 x 3 scans.
+std::vector<TJpegScan> ScansOfOneCoefficient(int count);
+
 // JPEG bytes of an RGB picture (libjpeg, the given quality 1..100): baseline, or progressive in the
 // given scans.
 std::vector<uint8_t> EncodeJpeg(const TDecodedPicture& picture, int quality = 90,

@@ -319,14 +319,6 @@ TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
     EXPECT_EQ(picture->Height, 200);
 }
 
-// The DC scan of all three components, then count - 1 scans of one AC coefficient of one component.
-std::vector<TJpegScan> ScansOfOneCoefficient(int count) {
-    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
-    for (int c = 0; c < 3; ++c)
-        for (int k = 1; k < 64 && static_cast<int>(scans.size()) < count; ++k) scans.push_back({{c}, k, k, 0, 0});
-    return scans;
-}
-
 // A JPEG of a 16 x 16 picture, baseline or in a few scans, whose frame claims width x height pixels.
 Bytes ClaimingSize(int width, int height, bool progressive) {
     Bytes jpeg = EncodeJpeg(Stripes(16, 16), 90, progressive ? ScansOfOneCoefficient(3) : std::vector<TJpegScan>{});

@@ -163,17 +163,13 @@ TEST_F(ExportDialogTest, APreviewThatIsNoJpegShowsTheDecoderErrorAndKeepsThePict
 }
 
 TEST_F(ExportDialogTest, ALargePreviewShowsScaledIntoItsBoxAndOneOfTooManyScansIsRefused) {
-    // DC of all components, then each AC coefficient of each component in a scan of its own.
-    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
-    for (int c = 0; c < 3; ++c)
-        for (int k = 1; k < 64; ++k) scans.push_back({{c}, k, k, 0, 0});
-    Dialog->EDesign->SetText(Package("large.dp2", "Large", EncodeJpeg(Solid(800, 600, 90), 90, {scans.begin(), scans.begin() + 10})));
+    Dialog->EDesign->SetText(Package("large.dp2", "Large", EncodeJpeg(Solid(800, 600, 90), 90, ScansOfOneCoefficient(10))));
     Show([](THTMLExport& d) { d.Button4->UserClick(); });
     EXPECT_EQ(Dialog->Image1->PictureWidth(), 100);
     EXPECT_EQ(Dialog->Image1->PictureHeight(), 75);
     EXPECT_TRUE(Ui.Ui.Messages.empty());
 
-    Dialog->EDesign->SetText(Package("hostile.dp2", "Hostile", EncodeJpeg(Solid(64, 64, 90), 90, scans)));
+    Dialog->EDesign->SetText(Package("hostile.dp2", "Hostile", EncodeJpeg(Solid(64, 64, 90), 90, ScansOfOneCoefficient(190))));
     Show([](THTMLExport& d) { d.Button4->UserClick(); });
     EXPECT_EQ(Ui.Ui.MessageTexts(), std::vector<std::string>{"JPEG error #" + std::to_string(JERR_EOI_EXPECTED)});
     EXPECT_EQ(Dialog->Image1->PictureWidth(), 100);
