@@ -100,9 +100,9 @@ void ExtractAttachedFiles(const std::string& packagePath, const std::string& ent
     for (const TAttachedFile& file : reader.AttachedFiles()) reader.Extract(file, folder + file.BaseName);
 }
 
-std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath) {
+std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath, int boxWidth, int boxHeight) {
     TDesignPackageReader reader(packagePath);
     if (!reader.HasAttachedFiles()) return std::nullopt;
     std::vector<uint8_t> data = reader.ReadData(reader.ReadAttachedFile(DesignRecordSize));
-    return DecodeJpegImage(data.data(), data.size());
+    return DecodeJpegPreview(data.data(), data.size(), boxWidth, boxHeight);
 }

@@ -252,7 +252,7 @@ void THTMLExport::ComboBox1DrawItem(TControl*, int Index, TRect Rect, TOwnerDraw
 }
 
 void THTMLExport::NactiNahled(const std::string& packagePath) {
-    std::optional<TDecodedPicture> picture = ReadPreviewPicture(packagePath);
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(packagePath, Image1->Width(), Image1->Height());
     if (!picture) return;
     Image1->SetPicture(picture->Width, picture->Height, std::move(picture->Rgb));
 }
