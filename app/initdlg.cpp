@@ -65,4 +65,5 @@ TInitForm::TInitForm(TComponent* AOwner) : TForm(AOwner) {
     BitBtn1->SetParent(this);
     BitBtn1->SetKind(bkOK);
     BitBtn1->SetBounds(288, 256, 59, 25);
+    SetActiveControl(BitBtn1);  // Enter closes the window
 }

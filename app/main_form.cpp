@@ -9,6 +9,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "workbook/settings_file.h"
+#include "workbook/workbook_check.h"
 #include "workbook/workbook_file.h"
 
 TForm1* Form1 = nullptr;
@@ -254,10 +255,19 @@ private:
     TTabControl& Tabs;
 };
 
+// A file that is no workbook is left as it is: the user is told, and nothing loads it.
+bool RefusedAsNoWorkbook(const std::string& path) {
+    if (!IsPlainlyNotAWorkbook(path)) return false;
+    MessageDlg("Soubor \""_cp + path + "\" není sešit programu Kalvero, nebyl otevřen ani změněn."_cp, mtError,
+               mbOK);
+    return true;
+}
+
 }  // namespace
 
 void TForm1::LoadWorkbook() {
     if (Settings.WorkbookPath.Len == 0) Settings.WorkbookPath = FreeWorkbookName(ProgramFolder);
+    if (RefusedAsNoWorkbook(Settings.WorkbookPath.str())) Settings.WorkbookPath = FreeWorkbookName(ProgramFolder);
     TabStripSink sink(*TabControl1);
     ReadWorkbookFile(Settings.WorkbookPath.str(), sink);
     TabControl1->SetTabIndex(TabControl1->Tabs().Count() > 0 ? 0 : -1);
@@ -283,7 +293,13 @@ void TForm1::Importbackup1Click(TObject*) {
         SetWorkbookCaption();
         return;
     }
-    Settings.WorkbookPath = OpenDialog1->FileName;
+    ShortString chosen;
+    chosen = OpenDialog1->FileName;  // the path as it would be stored
+    if (RefusedAsNoWorkbook(chosen.str())) {
+        SetWorkbookCaption();
+        return;
+    }
+    Settings.WorkbookPath = chosen;
     LoadWorkbook();
     AutoMovePromotionGroups(PriceItems, Settings);
     ShowSheet();

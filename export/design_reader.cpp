@@ -67,10 +67,9 @@ std::vector<TAttachedFile> TDesignPackageReader::AttachedFiles() {
 void TDesignPackageReader::Extract(const TAttachedFile& file, const std::string& targetPath) {
     char buffer[PackageBlockSize];
     File.Seek(file.DataPosition());
-    // Replaced, not opened: a pipe in the file's place would block the write.
-    if (FileExists(targetPath)) DeleteFile(targetPath);
+    // Replaced, not opened: a pipe in the file's place would block the write, a link would lead out.
     TBinaryFile target;
-    target.Create(targetPath);
+    target.CreateReplacing(targetPath);
     int64_t left = file.Header.Size;
     while (left > 0) {
         std::size_t chunk = left < static_cast<int64_t>(sizeof buffer) ? static_cast<std::size_t>(left) : sizeof buffer;
@@ -101,9 +100,9 @@ void ExtractAttachedFiles(const std::string& packagePath, const std::string& ent
     for (const TAttachedFile& file : reader.AttachedFiles()) reader.Extract(file, folder + file.BaseName);
 }
 
-std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath) {
+std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath, int boxWidth, int boxHeight) {
     TDesignPackageReader reader(packagePath);
     if (!reader.HasAttachedFiles()) return std::nullopt;
     std::vector<uint8_t> data = reader.ReadData(reader.ReadAttachedFile(DesignRecordSize));
-    return DecodeJpegImage(data.data(), data.size());
+    return DecodeJpegPreview(data.data(), data.size(), boxWidth, boxHeight);
 }

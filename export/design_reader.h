@@ -62,6 +62,7 @@ void ReadDesignRecord(const std::string& packagePath);
 // first file is written, so a damaged package writes nothing.
 void ExtractAttachedFiles(const std::string& packagePath, const std::string& entryPagePath);
 
-// The decoded preview picture (the first attached file); none when the package has no attached
-// file. Decodes from memory: no file is created.
-std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath);
+// The decoded preview picture (the first attached file) for a box of boxWidth x boxHeight pixels, as
+// DecodeJpegPreview gives it; none when the package has no attached file. Decodes from memory: no
+// file is created.
+std::optional<TDecodedPicture> ReadPreviewPicture(const std::string& packagePath, int boxWidth, int boxHeight);

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "export/design_reader.h"
 #include "export/file_copy.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
@@ -57,14 +58,15 @@ TTabSheet* MakePage(TComponent* owner, TPageControl* control, const char* name, 
 
 bool CanWriteFile(const std::string& path) {
     if (path.empty()) return false;
-    // O_NONBLOCK: a pipe without a reader fails instead of waiting.
-    const int fd = ::open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    // The pages replace the entry file later: only a regular file may stand there (never a device).
+    // The pages replace the entry file later: only a regular file may stand there (never a device
+    // or a link), and one that the user may write.
     struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::lstat(OsPath(path).c_str(), &st) == 0) return S_ISREG(st.st_mode) && MayWriteFile(path);
+    // Missing: created empty, never through a link planted meanwhile.
+    const int fd = ::open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
     ::close(fd);
-    return regular;
+    return true;
 }
 
 THTMLExport::THTMLExport(TComponent* AOwner) : TForm(AOwner) {
@@ -250,7 +252,7 @@ void THTMLExport::ComboBox1DrawItem(TControl*, int Index, TRect Rect, TOwnerDraw
 }
 
 void THTMLExport::NactiNahled(const std::string& packagePath) {
-    std::optional<TDecodedPicture> picture = ReadPreviewPicture(packagePath);
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(packagePath, Image1->Width(), Image1->Height());
     if (!picture) return;
     Image1->SetPicture(picture->Width, picture->Height, std::move(picture->Rgb));
 }

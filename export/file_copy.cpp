@@ -25,9 +25,8 @@ void CopyFileToFolder(const std::string& sourcePath, const std::string& targetFo
     if (!FileExists(sourcePath)) return;
     if (SameFile(sourcePath, targetPath)) return;
     TBlockFile source = TBlockFile::OpenRead(sourcePath);
-    if (FileExists(targetPath)) DeleteFile(targetPath);
     TBinaryFile target;
-    target.Create(targetPath);
+    target.CreateReplacing(targetPath);
     char buffer[PackageBlockSize];
     for (;;) {
         std::size_t n = source.Read(buffer, sizeof buffer);

@@ -32,8 +32,7 @@ std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& tab
 }
 
 void CreateTextExportFile(TBinaryFile& file, const std::string& path) {
-    if (FileExists(path) && !DeleteFile(path)) RaiseLastOSError();
-    file.Create(path);
+    file.CreateReplacing(path);
 }
 
 void WriteTextExport(const std::string& path, std::span<const TPriceItem> priceItems, int sheetCount,

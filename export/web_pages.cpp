@@ -15,10 +15,7 @@ std::string_view View(const ShortString& s) { return std::string_view(s.Chars, s
 // One page file: created anew when opened, written in one piece when done.
 class TPageFile {
 public:
-    explicit TPageFile(const std::string& path) {
-        if (FileExists(path)) DeleteFile(path);  // a failed delete shows when the file is created
-        File.Create(path);
-    }
+    explicit TPageFile(const std::string& path) { File.CreateReplacing(path); }
     void Finish(const std::string& text) {
         File.Write(text.data(), text.size());
         File.Close();

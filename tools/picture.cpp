@@ -37,7 +37,14 @@ void Fill(TDecodedPicture& p, int left, int top, int right, int bottom, TRgb col
 
 }  // namespace
 
-std::vector<uint8_t> EncodeJpeg(const TDecodedPicture& picture, int quality) {
+std::vector<TJpegScan> ScansOfOneCoefficient(int count) {
+    std::vector<TJpegScan> scans{{{0, 1, 2}, 0, 0, 0, 0}};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 1; k < 64 && static_cast<int>(scans.size()) < count; ++k) scans.push_back({{c}, k, k, 0, 0});
+    return scans;
+}
+
+std::vector<uint8_t> EncodeJpeg(const TDecodedPicture& picture, int quality, const std::vector<TJpegScan>& scans) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -51,6 +58,22 @@ std::vector<uint8_t> EncodeJpeg(const TDecodedPicture& picture, int quality) {
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    std::vector<jpeg_scan_info> script(scans.size());
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        const TJpegScan& from = scans[i];
+        jpeg_scan_info& to = script[i];
+        to.comps_in_scan = static_cast<int>(from.Components.size());
+        for (std::size_t c = 0; c < from.Components.size() && c < MAX_COMPS_IN_SCAN; ++c)
+            to.component_index[c] = from.Components[c];
+        to.Ss = from.Ss;
+        to.Se = from.Se;
+        to.Ah = from.Ah;
+        to.Al = from.Al;
+    }
+    if (!script.empty()) {
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = static_cast<int>(script.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     const std::size_t stride = static_cast<std::size_t>(picture.Width) * 3;
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -401,6 +401,97 @@ TEST_F(MainWindow, ClosingSavesWithoutAQuestion) {
     EXPECT_EQ(wb.PriceItems.at(0).Price.str(), "12,5");
 }
 
+// Files that are plainly no workbook, as a user may pick one by mistake.
+std::vector<std::pair<const char*, std::string>> NoWorkbooks() {
+    const auto record = [](uint8_t byte0) {
+        std::string r(WorkbookRecordSize, 'x');
+        r[0] = static_cast<char>(byte0);
+        return r;
+    };
+    return {{"a short letter", "Vážený pane,\r\nposílám ceník.\r\n"_cp},
+            {"more sheets promised than held", record(4) + record(1)},
+            {"sheet records without their numbers", record(2) + record(1) + record(7)}};
+}
+
+std::vector<char> Chars(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST_F(MainWindow, OpeningAFileThatIsNoWorkbookChangesNothing) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "mine")});
+    Form1->Show();
+    for (const auto& [what, bytes] : NoWorkbooks()) {
+        std::ofstream(Dir / "letter.kvf", std::ios::binary) << bytes;
+        Scope.Ui.Clear();
+        Scope.Ui.QueueAnswer(mrNo);
+        Scope.Ui.QueueFile(Folder + "letter.kvf");
+        Form1->Importbackup1->UserChoose();
+        const auto boxes = Scope.Ui.MessagesOf(TMessageKind::Error);
+        ASSERT_EQ(boxes.size(), 1u) << what;
+        EXPECT_EQ(boxes[0].Text, "Soubor \""_cp + Folder + "letter.kvf\" není sešit programu Kalvero, nebyl otevřen ani změněn."_cp);
+        EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "shop.kvf") << what;
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"A"}) << what;
+        EXPECT_EQ(Column(1), (std::vector<std::string>{"mine", ""})) << what;
+        EXPECT_EQ(Form1->Caption(), AppTitle + " -> [" + Folder + "shop.kvf]") << what;
+        EXPECT_EQ(ReadAll(Dir / "letter.kvf"), Chars(bytes)) << what;
+    }
+    Form1->UserClose();
+    EXPECT_EQ(ReadAll(Dir / "letter.kvf"), Chars(NoWorkbooks().back().second));
+
+    // A workbook with a trailing partial record and an empty file still open as before.
+    std::ofstream(Dir / "shop.kvf", std::ios::binary | std::ios::app) << "part";
+    std::ofstream(Dir / "empty.kvf").flush();
+    Scope.Ui.Clear();
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFile(Folder + "empty.kvf");
+    Form1->Importbackup1->UserChoose();
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+    EXPECT_EQ(fs::file_size(Dir / "empty.kvf"), 0u);
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFile(Folder + "shop.kvf");
+    Form1->Importbackup1->UserChoose();
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"mine", ""}));
+    EXPECT_TRUE(Scope.Ui.MessagesOf(TMessageKind::Error).empty());
+}
+
+TEST_F(MainWindow, AtStartUpAFileThatIsNoWorkbookGivesANewWorkbookAndStaysAsItIs) {
+    for (const auto& [what, bytes] : NoWorkbooks()) {
+        DeleteMainWindow();
+        ResetWorkbookGlobals();
+        CreateMainWindow();
+        Scope.Ui.Clear();
+        fs::remove(Dir / "Novy0.kvf");
+        std::ofstream(Dir / "letter.kvf", std::ios::binary) << bytes;
+        TSettings s = DefaultSettings();
+        s.WorkbookPath = Folder + "letter.kvf";
+        StoreSettings(s, Folder + "gvkvs.kvs");
+
+        Form1->Show();
+        const auto boxes = Scope.Ui.MessagesOf(TMessageKind::Error);
+        ASSERT_EQ(boxes.size(), 1u) << what;
+        EXPECT_NE(boxes[0].Text.find(Folder + "letter.kvf"), std::string::npos) << what;
+        EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "Novy0.kvf") << what;
+        EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp}) << what;
+        Form1->UserClose();
+        EXPECT_EQ(ReadAll(Dir / "letter.kvf"), Chars(bytes)) << what;
+        WorkbookData saved;
+        ReadWorkbookFile(Folder + "Novy0.kvf", saved);
+        EXPECT_EQ(saved.SheetNames, std::vector<std::string>{"Nový 1"_cp}) << what;
+    }
+}
+
+// A save killed half-way left its temporary file; the next save of that workbook removes it, and
+// only it.
+TEST_F(MainWindow, ClosingRemovesTheLeftoversOfAKilledSave) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "p")});
+    for (const char* name : {".shop.kvf.5e2a90c1~", ".shop.kvf.5e2a90c~", ".other.kvf.5e2a90c1~"})
+        std::ofstream(Dir / name) << std::string(3 * WorkbookRecordSize, 'w');
+    Form1->Show();
+    Form1->UserClose();
+    EXPECT_FALSE(fs::exists(Dir / ".shop.kvf.5e2a90c1~"));
+    EXPECT_TRUE(fs::exists(Dir / ".shop.kvf.5e2a90c~"));
+    EXPECT_TRUE(fs::exists(Dir / ".other.kvf.5e2a90c1~"));
+}
+
 TEST_F(MainWindow, ASettingsFileComesBackByteForByteAfterStartAndClose) {
     // Every byte random, reserved areas and the bytes after each text's length included; only the
     // workbook path is a real one.
@@ -515,6 +606,23 @@ TEST_F(Start, MainWindowLoadsThenTheStartUpWindowThenTheLoopUntilClosed) {
     EXPECT_FALSE(Form1->Visible());
     EXPECT_TRUE(Scope.Ui.Messages.empty());
     EXPECT_EQ(fs::file_size(Dir / "Novy0.kvf"), 3 * sizeof(TPriceItem));
+}
+
+TEST_F(Start, TheStartUpWindowOpensWithOKFocusedAndEnterClosesIt) {
+    bool okFocused = false, openAfterEscape = false;
+    Scope.Ui.QueueModal([&](TForm&) {
+        okFocused = InitForm->ActiveControl() == InitForm->BitBtn1;
+        InitForm->ActiveControl()->UserKeyDown(VK_ESCAPE);  // not a Cancel button
+        openAfterEscape = InitForm->ModalResult() == mrNone;
+        InitForm->ActiveControl()->UserKeyDown(VK_RETURN);
+    });
+    Scope.Ui.MessageLoopStep = [] { return false; };
+    MainBlock();
+    EXPECT_TRUE(okFocused);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(InitForm->ModalResult(), mrOk);
+    EXPECT_TRUE(Scope.Ui.StuckModals.empty());
+    EXPECT_FALSE(InitForm->Visible());
 }
 
 TEST_F(Start, AFailedLoadStillShowsBothWindows) {

@@ -71,7 +71,7 @@ TEST_F(DesignPackage, RecordReadsBackAndAPackageOfJustTheRecordHasNothingAttache
     ReadDesignRecord(package, *record);
     EXPECT_EQ(record->Name.str(), "Modrý"_cp);
     EXPECT_EQ(record->MaxProductLen, 10);
-    EXPECT_FALSE(ReadPreviewPicture(package).has_value());
+    EXPECT_FALSE(ReadPreviewPicture(package, 100, 100).has_value());
     ExtractAttachedFiles(package, Out());
     EXPECT_TRUE(OutFiles().empty());
 }
@@ -222,7 +222,7 @@ TEST_F(DesignPackage, HeaderCutShortRightAfterTheRecord) {
         std::string package = MakePackage("p.dp2", {});
         fs::resize_file(package, DesignRecordSize + extra);
         EXPECT_THROW(ExtractAttachedFiles(package, Out()), EDesignPackageError) << extra;
-        EXPECT_THROW(ReadPreviewPicture(package), EDesignPackageError) << extra;
+        EXPECT_THROW(ReadPreviewPicture(package, 100, 100), EDesignPackageError) << extra;
     }
     EXPECT_TRUE(OutFiles().empty());
 }
@@ -268,7 +268,7 @@ TDecodedPicture Stripes(int width, int height) {
 
 TEST_F(DesignPackage, PreviewDecodesToItsSizeAndColours) {
     std::string package = MakePackage("p.dp2", {{"C:\\n\\preview.jpg", EncodeJpeg(Stripes(120, 90), 95)}, {"b", Pattern(10)}});
-    std::optional<TDecodedPicture> picture = ReadPreviewPicture(package);
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(package, 120, 90);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->Width, 120);
     EXPECT_EQ(picture->Height, 90);
@@ -295,7 +295,7 @@ TEST_F(DesignPackage, PreviewThatIsNoJpegRaisesTheDecodersErrorAndLeavesNoFile) 
         fs::path before = fs::current_path();
         fs::current_path(Dir / "out");
         try {
-            ReadPreviewPicture(package);
+            ReadPreviewPicture(package, 100, 100);
             ADD_FAILURE() << "no error";
         } catch (const EJPEG& e) {
             EXPECT_EQ(e.ErrorCode, c.code);
@@ -313,25 +313,83 @@ TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
     Bytes jpeg = EncodeJpeg(noisy);
     ASSERT_GT(jpeg.size(), 8000u);  // the cut falls well inside the picture data
     jpeg.resize(jpeg.size() / 2);
-    std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}));
+    std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}), 200, 200);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->Width, 200);
     EXPECT_EQ(picture->Height, 200);
 }
 
-TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
-    Bytes jpeg = EncodeJpeg(Stripes(16, 16));
+// A JPEG of a 16 x 16 picture, baseline or in a few scans, whose frame claims width x height pixels.
+Bytes ClaimingSize(int width, int height, bool progressive) {
+    Bytes jpeg = EncodeJpeg(Stripes(16, 16), 90, progressive ? ScansOfOneCoefficient(3) : std::vector<TJpegScan>{});
+    const uint8_t frame = progressive ? 0xC2 : 0xC0;
     for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // start of frame: height and width at +5 and +7
-            jpeg[i + 5] = jpeg[i + 7] = 0xEA;
-            jpeg[i + 6] = jpeg[i + 8] = 0x60;
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == frame) {  // start of frame: height and width at +5 and +7
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
             break;
         }
+    return jpeg;
+}
+
+TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
+    struct Case { int width, height; bool progressive, refused; };
+    const Case cases[] = {
+        {60000, 60000, false, true},
+        {8192, 4097, false, true},
+        {8192, 4096, false, false},  // one scan: as many pixels as any picture
+        {4096, 2049, true, true},    // many scans: fewer
+        {4096, 2048, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : ""));
+        try {
+            std::optional<TDecodedPicture> picture = ReadPreviewPicture(
+                MakePackage("p.dp2", {{"preview.jpg", ClaimingSize(c.width, c.height, c.progressive)}}), 100, 100);
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(picture->Width, c.width / 8);
+        } catch (const EJPEG& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.ErrorCode, JERR_IMAGE_TOO_BIG);
+        }
+    }
+}
+
+TEST_F(DesignPackage, PreviewWithTooManyScansIsRefusedAsTheDecodersError) {
+    const Bytes sane = EncodeJpeg(Stripes(200, 200), 90, ScansOfOneCoefficient(MaxPreviewScans));
+    EXPECT_EQ(ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", sane}}), 200, 200)->Width, 200);
+    const Bytes many = EncodeJpeg(Stripes(200, 200), 90, ScansOfOneCoefficient(MaxPreviewScans + 1));
     try {
-        ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}));
+        ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", many}}), 200, 200);
         FAIL() << "no error";
     } catch (const EJPEG& e) {
-        EXPECT_EQ(e.ErrorCode, JERR_IMAGE_TOO_BIG);
+        EXPECT_EQ(e.ErrorCode, JERR_EOI_EXPECTED);
+        EXPECT_EQ(e.Message, "JPEG error #" + std::to_string(JERR_EOI_EXPECTED));
+    }
+}
+
+TEST_F(DesignPackage, PreviewLargerThanItsBoxIsDecodedAtTheLargestScaleThatFits) {
+    struct Case { int width, height; bool progressive; int shownWidth, shownHeight; };
+    const Case cases[] = {
+        {100, 100, false, 100, 100},  // fits: full size
+        {120, 90, false, 90, 68},     // 6/8
+        {400, 300, true, 100, 75},    // 2/8
+        {50, 1600, false, 7, 200},    // nothing fits: 1/8, cut off by the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Bytes jpeg = EncodeJpeg(Stripes(c.width, c.height), 95, c.progressive ? ScansOfOneCoefficient(20) : std::vector<TJpegScan>{});
+        std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}), 100, 100);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->Width, c.shownWidth);
+        EXPECT_EQ(picture->Height, c.shownHeight);
+        ASSERT_EQ(picture->Rgb.size(), static_cast<std::size_t>(c.shownWidth) * c.shownHeight * 3);
+        const uint8_t* left = &picture->Rgb[(c.shownHeight / 2 * c.shownWidth + 1) * 3];
+        const uint8_t* right = &picture->Rgb[(c.shownHeight / 2 * c.shownWidth + c.shownWidth - 2) * 3];
+        EXPECT_GT(left[0], 150);
+        EXPECT_GT(right[2], 150);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzzfiles::AllowLongInputs(argc, argv, "-max_len=33000");
@@ -24,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t covered = std::min(size, sizeof s);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&s);
     if (std::memcmp(bytes, data, covered) != 0) std::abort();
-    for (std::size_t i = covered; i < sizeof s; ++i)
-        if (bytes[i] != 0) std::abort();
+    static const std::vector<unsigned char> zeros(sizeof s);
+    if (std::memcmp(bytes + covered, zeros.data(), sizeof s - covered) != 0) std::abort();
     if (fuzzfiles::ReadFile(in).size() != size) std::abort();  // not rewritten
 
     TCoefficientTable table;

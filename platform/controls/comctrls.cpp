@@ -51,6 +51,10 @@ void TTabStrings::Clear() {
 
 // ---- TTabControl
 
+namespace {
+constexpr int ArrowWidth = 16;  // each of the two scroll arrows
+}
+
 TTabControl::TTabControl(TComponent* AOwner) : TControl(AOwner), FTabs(*this) {
     TabStop = true;
     SetBoundsQuiet(0, 0, 289, 193);
@@ -60,6 +64,7 @@ void TTabControl::TabsChanged() {
     Changed(TChange::Tabs);
     Changed(TChange::TabIndex);
     TabIndexChanged();
+    ShowSelected();
     Realign();
 }
 
@@ -69,6 +74,7 @@ void TTabControl::SetTabIndex(int i) {
     FTabIndex = i;
     Changed(TChange::TabIndex);
     TabIndexChanged();
+    ShowSelected();
 }
 
 void TTabControl::SetTabHeight(int h) {
@@ -77,24 +83,74 @@ void TTabControl::SetTabHeight(int h) {
     Realign();
 }
 
-TRect TTabControl::TabRect(int i) const {
-    if (i < 0 || i >= FTabs.Count()) return TRect{};
+int TTabControl::WidthOf(int k) const {
+    return TabWidth > 0 ? TabWidth : Application->Platform().TextWidth(FFont, StripHotkey(FTabs[k])) + 12;
+}
+
+TTabControl::TRow TTabControl::Row() const {
+    TRow row;
     TPlatform& p = Application->Platform();
     const bool buttons = Style != tsTabs;
-    const int h = FTabHeight > 0 ? FTabHeight : p.LineHeight(FFont) + 6;
-    const int top = buttons ? 0 : 2;
-    int x = buttons ? 0 : 2;
-    for (int k = 0; k <= i; ++k) {
-        int w = TabWidth > 0 ? TabWidth : p.TextWidth(FFont, StripHotkey(FTabs[k])) + 12;
-        if (k == i) return Rect(x, top, x + w, top + h);
+    row.Height = FTabHeight > 0 ? FTabHeight : p.LineHeight(FFont) + 6;
+    row.Top = buttons ? 0 : 2;
+    row.Start = buttons ? 0 : 2;
+    int x = row.Start;
+    for (int k = 0; k < FTabs.Count(); ++k) {
+        const int w = WidthOf(k);
+        row.Left.push_back(x);
+        row.Width.push_back(w);
         x += w + (buttons ? 3 : 0);
     }
-    return TRect{};
+    row.Room = ClientWidth();
+    if (!row.Left.empty() && row.Left.back() + row.Width.back() > row.Room) {
+        row.Arrows = true;
+        row.Room = std::max(0, row.Room - 2 * ArrowWidth);
+    }
+    return row;
+}
+
+int TTabControl::FirstOf(const TRow& row) const {
+    if (!row.Arrows) return 0;
+    // Scrolling stops once the last tab fits before the arrows.
+    const int end = row.Left.back() + row.Width.back();
+    int last = 0;
+    while (last + 1 < FTabs.Count() && end - (row.Left[last] - row.Start) > row.Room) ++last;
+    return std::clamp(FFirst, 0, last);
+}
+
+int TTabControl::FirstVisibleTab() const { return FirstOf(Row()); }
+
+bool TTabControl::ArrowsVisible() const { return Row().Arrows; }
+
+TRect TTabControl::ArrowRect(bool right) const {
+    const TRow row = Row();
+    if (!row.Arrows) return TRect{};
+    const int left = row.Room + (right ? ArrowWidth : 0);
+    return Rect(left, row.Top, left + ArrowWidth, row.Top + row.Height);
+}
+
+std::vector<TRect> TTabControl::RectsOf(const TRow& row) const {
+    std::vector<TRect> rects;
+    if (row.Left.empty()) return rects;
+    const int shift = row.Left[FirstOf(row)] - row.Start;
+    for (int i = 0; i < FTabs.Count(); ++i)
+        rects.push_back(Rect(row.Left[i] - shift, row.Top, row.Left[i] - shift + row.Width[i], row.Top + row.Height));
+    return rects;
+}
+
+std::vector<TRect> TTabControl::TabRects() const { return RectsOf(Row()); }
+
+TRect TTabControl::TabRect(int i) const {
+    if (i < 0 || i >= FTabs.Count()) return TRect{};
+    return TabRects()[i];
 }
 
 int TTabControl::IndexOfTabAt(int x, int y) const {
-    for (int i = 0; i < FTabs.Count(); ++i)
-        if (PtInRect(TabRect(i), Point(x, y))) return i;
+    const TRow row = Row();
+    if (row.Arrows && x >= row.Room) return -1;
+    const std::vector<TRect> rects = RectsOf(row);
+    for (int i = 0; i < static_cast<int>(rects.size()); ++i)
+        if (PtInRect(rects[i], Point(x, y))) return i;
     return -1;
 }
 
@@ -106,16 +162,63 @@ TRect TTabControl::DisplayRect() const {
     return Rect(0, h + 3, c.Right, std::max(h + 3, c.Bottom));
 }
 
-bool TTabControl::ChangeTab(int i) {
+void TTabControl::ScrollTabs(int delta) {
+    TRow row = Row();
+    const int first = FirstOf(row);
+    FFirst = std::max(0, first + delta);
+    if (FirstOf(row) == first) {
+        FFirst = first;
+        return;
+    }
+    Changed(TChange::Tabs);
+}
+
+void TTabControl::ShowSelected() {
+    const int sel = FTabIndex;
+    if (FFirst == 0 && sel >= 0) {  // in view even beside the arrows: no need to measure every tab
+        const bool buttons = Style != tsTabs;
+        const int room = ClientWidth() - 2 * ArrowWidth;
+        int right = buttons ? 0 : 2;
+        for (int k = 0; k <= sel && right <= room; ++k) right += WidthOf(k) + (k < sel && buttons ? 3 : 0);
+        if (right <= room) return;
+    }
+    const TRow row = Row();
+    const int before = FirstOf(row);
+    int first = before;
+    if (row.Arrows && sel >= 0) {
+        if (sel < first) first = sel;
+        while (first < sel && row.Left[sel] + row.Width[sel] - (row.Left[first] - row.Start) > row.Room) ++first;
+    }
+    FFirst = first;
+    if (first != before) Changed(TChange::Tabs);
+}
+
+void TTabControl::Resize() {
+    ShowSelected();
+    TControl::Resize();
+}
+
+bool TTabControl::ChangeTab(int i, bool takeFocus) {
     if (i < 0 || i >= FTabs.Count() || i == FTabIndex) return false;
     bool allow = true;
     if (OnChanging) OnChanging(this, allow);
     if (!allow) return false;
+    if (takeFocus) {
+        // The control that loses the focus finishes its work before the tab changes.
+        TakeFocus();
+        if (i >= FTabs.Count() || i == FTabIndex) return false;
+    }
     FTabIndex = i;
     Changed(TChange::TabIndex);
     TabIndexChanged();
+    ShowSelected();
     if (OnChange) OnChange(this);
     return true;
+}
+
+void TTabControl::TakeFocus() {
+    TForm* f = ParentForm();
+    if (f && f != static_cast<TControl*>(this) && CanFocus() && !Focused()) SetFocus();
 }
 
 void TTabControl::UserSelectTab(int i) {
@@ -131,9 +234,15 @@ void TTabControl::UserClickTab(int i, TMouseButton button) {
 }
 
 void TTabControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    for (bool right : {false, true})
+        if (PtInRect(ArrowRect(right), Point(x, y))) {
+            if (button == mbLeft) ScrollTabs(right ? 1 : -1);
+            return;
+        }
     if (button == mbLeft) {
-        int i = IndexOfTabAt(x, y);
-        if (i >= 0) ChangeTab(i);
+        const int i = IndexOfTabAt(x, y);
+        if (i >= 0 && i != FTabIndex) ChangeTab(i, true);
+        else TakeFocus();
     }
     TControl::MouseDown(button, shift, x, y);
 }

@@ -27,7 +27,9 @@ private:
     TTabControl& FOwner;
 };
 
-// Tabs in one row from the left; the client area below them is DisplayRect.
+// Tabs in one row from the left; the client area below them is DisplayRect. Tabs that do not fit
+// scroll: a pair of arrows at the right end of the row moves them by one tab, and a selected tab
+// is scrolled into view.
 class TTabControl : public TControl {
 public:
     explicit TTabControl(TComponent* AOwner);
@@ -41,8 +43,12 @@ public:
     int TabHeight() const { return FTabHeight; }
     void SetTabHeight(int h);
     int TabWidth = 0;  // 0: fitted to the caption
-    TRect TabRect(int i) const;  // client coordinates; empty out of range
-    int IndexOfTabAt(int x, int y) const;
+    TRect TabRect(int i) const;  // client coordinates, as scrolled; empty out of range
+    std::vector<TRect> TabRects() const;  // every TabRect at once
+    int IndexOfTabAt(int x, int y) const;  // only where a tab can be seen
+    bool ArrowsVisible() const;            // the tabs do not fit in one row
+    TRect ArrowRect(bool right) const;     // empty while the arrows are hidden
+    int FirstVisibleTab() const;           // the tab at the left end of the row
     TRect DisplayRect() const;
     TRect AlignRect() const override { return DisplayRect(); }
 
@@ -52,18 +58,36 @@ public:
     // The user selects a tab: OnChanging may refuse, then OnChange.
     void UserSelectTab(int i);
     void UserClickTab(int i, TMouseButton button = mbLeft);  // press and release inside tab i
+    // A left press takes the focus (unless OnChanging refuses the tab pressed), then changes the
+    // tab. A press on the arrows only scrolls.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(WORD& key, TShiftState shift) override;
-    bool Focusable() const override { return false; }
 
 protected:
-    bool ChangeTab(int i);  // the user's change
+    void Resize() override;
+    // The user's change; with takeFocus the strip takes the focus once the change is allowed.
+    bool ChangeTab(int i, bool takeFocus = false);
     friend class TTabStrings;
     void TabsChanged();
     virtual void TabIndexChanged() {}
     TTabStrings FTabs;
     int FTabIndex = -1;
     int FTabHeight = 0;
+
+private:
+    struct TRow {
+        std::vector<int> Left, Width;  // unscrolled
+        int Top = 0, Height = 0, Start = 0, Room = 0;  // Room: where the arrows begin
+        bool Arrows = false;
+    };
+    int WidthOf(int k) const;
+    TRow Row() const;
+    std::vector<TRect> RectsOf(const TRow& row) const;
+    int FirstOf(const TRow& row) const;  // FFirst, held within what the row can scroll
+    void ScrollTabs(int delta);
+    void ShowSelected();
+    void TakeFocus();
+    int FFirst = 0;
 };
 
 class TPageControl;

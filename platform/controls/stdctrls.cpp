@@ -7,6 +7,20 @@
 
 namespace {
 std::string StripPrefixChars(const std::string& s) { return StripHotkey(s); }
+
+// Paints nothing; finds how far right the texts reach, in the platform's text metrics.
+class TExtentCanvas : public TCanvas {
+public:
+    int Right = 0;
+    void PaintRect(const TRect&, TColor) override {}
+    void PaintLine(int, int, int, int, TColor, int) override {}
+    void PaintText(int x, int, const std::string& text, const TRect*, int) override {
+        Right = std::max(Right, x + MeasureText(text));
+    }
+    void PaintFocusRect(const TRect&) override {}
+    int MeasureText(const std::string& text) override { return Application->Platform().TextWidth(Font, text); }
+    int LineHeight() override { return Application->Platform().LineHeight(Font); }
+};
 }  // namespace
 
 // ---- TEdit
@@ -128,9 +142,16 @@ void TButton::Click() {
     TControl::Click();
 }
 
-void TButton::KeyPress(char& key) {
-    TControl::KeyPress(key);
-    if (key == ' ') Click();
+void TButton::KeyDown(WORD& key, TShiftState shift) {
+    TControl::KeyDown(key, shift);
+    if (key == VK_SPACE) FSpaceDown = true;
+}
+
+void TButton::KeyUp(WORD& key, TShiftState shift) {
+    TControl::KeyUp(key, shift);
+    if (key != VK_SPACE || !FSpaceDown) return;
+    FSpaceDown = false;
+    Click();
 }
 
 void TBitBtn::SetKind(TBitBtnKind k) {
@@ -251,6 +272,24 @@ void TComboBox::DrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDr
         if (index < FItems.Count()) canvas.TextOut(rect.Left + 2, rect.Top, FItems[index]);
     }
     if (state & odFocused) canvas.DrawFocusRect(rect);
+}
+
+int TComboBox::ItemsWidth() {
+    TExtentCanvas canvas;
+    for (int i = 0; i < FItems.Count(); ++i) {
+        try {
+            DrawItem(canvas, i, Rect(0, 0, Width(), ItemHeight), 0);
+        } catch (const std::exception&) {
+            // An item its owner cannot draw takes no room.
+        }
+    }
+    return canvas.Right > 0 ? canvas.Right + 2 : 0;
+}
+
+int TComboBox::DroppedWidth() {
+    constexpr int border = 2, scrollBar = 16;
+    const int need = ItemsWidth() + 2 * border + (FItems.Count() > DropDownCount ? scrollBar : 0);
+    return std::max(Width(), need);
 }
 
 void TComboBox::Select(int index) {

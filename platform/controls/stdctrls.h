@@ -65,7 +65,16 @@ public:
     bool Default = false;               // Enter in the form clicks it
     bool Cancel = false;                // Escape in the form clicks it
     void Click() override;
-    void KeyPress(char& key) override;  // space clicks
+    // Focused: Space clicks when it is released after being pressed here; Enter clicks at once
+    // (the form's DialogKey), Escape only the Cancel button.
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+
+protected:
+    void FocusLost() override { FSpaceDown = false; }
+
+private:
+    bool FSpaceDown = false;
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
@@ -127,6 +136,11 @@ public:
     bool OwnerDrawn() const { return Style == csOwnerDrawFixed || Style == csOwnerDrawVariable; }
     bool DroppedDown() const { return FDropped; }
     void SetDroppedDown(bool d);
+    // The widest item as DrawItem paints it, from the item's left edge to 2 pixels past its text.
+    int ItemsWidth();
+    // The dropped-down list: as wide as the control, wider where an item needs it (with the
+    // list's border and, past DropDownCount items, its scroll bar).
+    int DroppedWidth();
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
     TDrawItemEvent OnDrawItem;

@@ -9,12 +9,15 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_grid.h"
@@ -203,8 +206,8 @@ private:
             // The window is still hidden here, so the control's own CanFocus() is false; Qt keeps
             // the focus from hidden and disabled widgets by itself.
             w->setFocusPolicy(Qt::StrongFocus);
-        else
-            w->setFocusPolicy(Qt::NoFocus);
+        else  // the tab strip takes a click's focus itself, after its OnChanging
+            w->setFocusPolicy(dynamic_cast<KTabs*>(w) ? Qt::TabFocus : Qt::NoFocus);
         if (!dynamic_cast<KSync*>(w)) ApplyFontAndColor(w, c, dynamic_cast<TTabSheet*>(&c) != nullptr);
         Place(c, w);
         w->setEnabled(c.Enabled());
@@ -344,7 +347,22 @@ QWidget* ActiveParent() {
 
 }  // namespace
 
+bool LoadPlatformTranslations(const QLocale& locale) {
+    static QTranslator* loaded = nullptr;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+        loaded = nullptr;
+    }
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    loaded = t.release();
+    QCoreApplication::installTranslator(loaded);
+    return true;
+}
+
 QtBackend::QtBackend(int& argc, char** argv) : FOwnApp(PrepareApplication(argc, argv)) {
+    if (FOwnApp) LoadPlatformTranslations(QLocale());
     FPrevious = Application->InstalledPlatform();
     Application->SetPlatform(this);
 }

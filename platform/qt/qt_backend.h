@@ -9,8 +9,13 @@
 #include "platform/controls/forms.h"
 
 class QApplication;
+class QLocale;
 class QWidget;
 class QtFormBinding;
+
+// Qt's own translations for a locale, so that its standard dialogs speak the user's language; the
+// ones loaded before are dropped. False when Qt has none for it. The backend loads the user's.
+bool LoadPlatformTranslations(const QLocale& locale);
 
 class QtBackend : public TPlatform {
 public:

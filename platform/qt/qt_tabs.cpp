@@ -1,8 +1,14 @@
 #include "platform/qt/qt_tabs.h"
 
+#include <tuple>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <qdrawutil.h>
@@ -20,9 +26,14 @@ void KTabs::paintEvent(QPaintEvent*) {
         qDrawShadePanel(&p, QRect(d.Left - 2, d.Top - 2, d.Width() + 4, d.Height() + 4), pal, false, 2);
     }
     p.setFont(ToQFont(Tabs.Font()));
-    for (int i = 0; i < Tabs.Tabs().Count(); ++i) {
-        const TRect r = Tabs.TabRect(i);
+    const TRect left = Tabs.ArrowRect(false), right = Tabs.ArrowRect(true);
+    const std::vector<TRect> rects = Tabs.TabRects();
+    p.save();
+    if (Tabs.ArrowsVisible()) p.setClipRect(QRect(0, 0, left.Left, height()));
+    for (int i = Tabs.FirstVisibleTab(); i < static_cast<int>(rects.size()); ++i) {
+        const TRect r = rects[i];
         const QRect q(r.Left, r.Top, r.Width(), r.Height());
+        if (Tabs.ArrowsVisible() && r.Left >= left.Left) break;
         const bool selected = i == Tabs.TabIndex();
         if (Tabs.Style == tsTabs) {
             QStyleOptionTab opt;
@@ -46,10 +57,52 @@ void KTabs::paintEvent(QPaintEvent*) {
             p.setPen(ToQColor(Tabs.Font().Color));
             p.drawText(q, Qt::AlignCenter | Qt::TextShowMnemonic, ToQ(Tabs.Tabs()[i]));
         }
+        if (selected && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.state |= QStyle::State_KeyboardFocusChange;  // shown after a click too
+            focus.rect = q.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
+    }
+    p.restore();
+    if (!Tabs.ArrowsVisible()) return;
+    // The arrows: grey when the row cannot scroll further that way.
+    const int first = Tabs.FirstVisibleTab(), last = Tabs.Tabs().Count() - 1;
+    const bool canLeft = first > 0;
+    const bool canRight = rects[last].Right > left.Left;
+    for (const auto& [r, toRight, enabled] : {std::tuple{left, false, canLeft}, std::tuple{right, true, canRight}}) {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = QRect(r.Left, r.Top, r.Width(), r.Height());
+        opt.state |= QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+        const QPoint c = opt.rect.center();
+        const int d = toRight ? 2 : -2;
+        const QPoint tip[] = {c + QPoint(d, 0), c + QPoint(-d, -4), c + QPoint(-d, 4)};
+        p.setPen(Qt::NoPen);
+        p.setBrush(enabled ? pal.color(QPalette::ButtonText) : pal.color(QPalette::Mid));
+        p.drawPolygon(tip, 3);
     }
 }
 
 void KTabs::mousePressEvent(QMouseEvent* e) { SendButton(Tabs, e, true); }
+
+void KTabs::keyPressEvent(QKeyEvent* e) {
+    if (!RouteKeyPress(Tabs, e)) QWidget::keyPressEvent(e);
+}
+void KTabs::keyReleaseEvent(QKeyEvent* e) { RouteKeyRelease(Tabs, e); }
+
+void KTabs::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    FocusFromWidget(Tabs);
+    update();
+}
+
+void KTabs::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
 void KTabs::mouseReleaseEvent(QMouseEvent* e) { SendButton(Tabs, e, false); }
 
 void KTabs::mouseMoveEvent(QMouseEvent* e) {

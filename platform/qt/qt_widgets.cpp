@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -204,7 +205,11 @@ void KForm::SyncFromControl() {
     else if (Form.BorderStyle == bsSizeable)
         f |= Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     if (Form.FormStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
-    if (windowFlags() != f) {
+    // Compared with what was asked last: Qt adds hints of its own to windowFlags(), and setting
+    // the flags again re-creates a shown window, which the window manager then places anew.
+    if (!FlagsSet || Flags != f) {
+        FlagsSet = true;
+        Flags = f;
         const bool shown = isVisible();
         setWindowFlags(f);
         if (shown) show();
@@ -419,6 +424,21 @@ void KCombo::SyncFromControl() {
     update();
 }
 
+void KCombo::showPopup() {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    const int missing = Combo.ItemsWidth() - view()->viewport()->width();
+    if (popup == this || missing <= 0) return;
+    QRect g = popup->geometry();
+    g.setWidth(g.width() + missing);
+    if (const QScreen* s = screen()) {  // kept on the screen
+        const QRect room = s->availableGeometry();
+        if (g.right() > room.right()) g.moveRight(room.right());
+        if (g.left() < room.left()) g.moveLeft(room.left());
+    }
+    popup->setGeometry(g);
+}
+
 void KCombo::paintEvent(QPaintEvent* e) {
     if (!Combo.OwnerDrawn() || !Combo.OnDrawItem) {
         QComboBox::paintEvent(e);
@@ -430,6 +450,7 @@ void KCombo::paintEvent(QPaintEvent* e) {
     opt.currentText.clear();
     sp.drawComplexControl(QStyle::CC_ComboBox, opt);
     const QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    sp.setClipRect(r);  // a long item stops short of the arrow
     QtCanvas canvas(sp);
     TOwnerDrawState state = odComboBoxEdit;
     if (hasFocus()) state |= odSelected | odFocused;

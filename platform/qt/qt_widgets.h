@@ -56,6 +56,10 @@ protected:
     void closeEvent(class QCloseEvent* e) override;
     void resizeEvent(class QResizeEvent* e) override;
     void moveEvent(class QMoveEvent* e) override;
+
+private:
+    Qt::WindowFlags Flags;
+    bool FlagsSet = false;
 };
 
 class KEdit : public QLineEdit, public KSync {
@@ -110,6 +114,7 @@ public:
     KCombo(TComboBox& combo, QWidget* parent);
     TComboBox& Combo;
     void SyncFromControl() override;
+    void showPopup() override;  // the list at least as wide as its widest item
 
 protected:
     void paintEvent(class QPaintEvent* e) override;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ struct Fault {
     int Err = 0;
 };
 Fault Faults[static_cast<int>(FileOp::Count)];
+bool ReadOnlyBitsBinding = false;
 
 // True when the injected fault of op is due now; err receives its errno.
 bool FaultDue(FileOp op, int& err) {
@@ -97,14 +99,38 @@ void RequireOpen(int fd) {
     if (fd < 0) RaiseInOutError(FileNotOpen);
 }
 
+// 0 when the user may write the regular file at osPath, otherwise the errno.
+int WriteRefusal(const std::string& osPath) {
+    if (::faccessat(AT_FDCWD, osPath.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    struct stat st;
+    if (ReadOnlyBitsBinding && ::stat(osPath.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return EACCES;
+    return 0;
+}
+
+int DeleteEntry(const std::string& osPath) {
+    struct stat st;
+    if (::lstat(osPath.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISREG(st.st_mode))
+        if (int err = WriteRefusal(osPath)) return err;
+    return ::unlink(osPath.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+int DeleteFileEntry(const std::string& path) { return path.empty() ? ENOENT : DeleteEntry(OsPath(path)); }
+
+bool MayWriteFile(const std::string& path) { return !path.empty() && WriteRefusal(OsPath(path)) == 0; }
 
 void InjectFileFault(FileOp op, int nth, int err, int times) {
     Faults[static_cast<int>(op)] = Fault{nth, times, err};
 }
 
+void EnforceReadOnlyBits(bool on) { ReadOnlyBitsBinding = on; }
+
 void ClearFileFaults() {
     for (Fault& f : Faults) f = Fault{};
+    ReadOnlyBitsBinding = false;
 }
 
 // ---- TBinaryFile
@@ -129,8 +155,32 @@ bool TBinaryFile::OpenReadWrite(const std::string& path) {
 
 void TBinaryFile::Create(const std::string& path) {
     if (Fd >= 0) Close();
-    int fd = OpenFile(OsPath(path), O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+    const std::string osPath = OsPath(path);
+    struct stat st;
+    if (::lstat(osPath.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) RaiseInOutError(ioerr::AccessDenied);
+        if (S_ISREG(st.st_mode))
+            if (int err = WriteRefusal(osPath)) Raise(err);
+    }
+    int fd = OpenFile(osPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd < 0 && errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);  // a folder is missing
+    if (fd < 0 && errno == ELOOP) RaiseInOutError(ioerr::AccessDenied);   // a link planted meanwhile
+    if (fd < 0) Raise(errno);
+    Fd = fd;
+}
+
+void TBinaryFile::CreateReplacing(const std::string& path) {
+    if (Fd >= 0) Close();
+    const std::string osPath = OsPath(path);
+    struct stat st;
+    if (::lstat(osPath.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) RaiseInOutError(ioerr::AccessDenied);
+        if (int err = DeleteEntry(osPath)) Raise(err);
+    }
+    // Exclusive: whatever appears at the name meanwhile, a link included, is never opened.
+    int fd = OpenFile(osPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (fd < 0 && errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);
+    if (fd < 0 && errno == EEXIST) RaiseInOutError(ioerr::AccessDenied);
     if (fd < 0) Raise(errno);
     Fd = fd;
 }
@@ -178,6 +228,39 @@ std::string FolderOf(const std::string& osPath) {
     return slash == std::string::npos ? std::string() : osPath.substr(0, slash + 1);
 }
 
+// The part of a target's name that its temporary files carry: "." + this + ".XXXXXXXX~".
+std::string TempStem(const std::string& osPath) {
+    std::string base = osPath.substr(FolderOf(osPath).size());
+    if (base.size() > 200) base.resize(200);
+    return "." + base + ".";
+}
+
+bool IsTempName(const std::string& name, const std::string& stem) {
+    if (name.size() != stem.size() + 9 || name.compare(0, stem.size(), stem) != 0 || name.back() != '~') return false;
+    for (std::size_t i = stem.size(); i < stem.size() + 8; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f'))) return false;
+    return true;
+}
+
+// Removes the regular files of folder dfd whose names are temporary files of stem.
+void RemoveLeftovers(int dfd, const std::string& stem) {
+    int listFd = ::dup(dfd);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (IsTempName(name, stem) && ::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            (void)::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
@@ -205,14 +288,12 @@ TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
         Raise(errno);
     }
 
-    const std::string folder = FolderOf(Target);
-    std::string base = Target.substr(folder.size());
-    if (base.size() > 200) base.resize(200);
+    const std::string stem = FolderOf(Target) + TempStem(Target);
     for (int attempt = 0;; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x~", NextTempNumber());
-        std::string temp = folder + "." + base + suffix;
-        fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
+        std::snprintf(suffix, sizeof suffix, "%08x~", NextTempNumber());
+        std::string temp = stem + suffix;
+        fd = OpenFile(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
         if (fd >= 0) {
             Temp = temp;
             Fd = fd;
@@ -267,6 +348,7 @@ void TReplacingFile::Commit() {
     const std::string folder = FolderOf(Target);
     int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
+        RemoveLeftovers(dfd, TempStem(Target));
         (void)::fsync(dfd);
         ::close(dfd);
     }

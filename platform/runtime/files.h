@@ -18,8 +18,13 @@ public:
     // Opens an existing file for reading and writing. False when it cannot be opened (missing,
     // read-only, a folder, in use); raises nothing.
     bool OpenReadWrite(const std::string& path);
-    // Creates the file anew, emptying a file of that name; open for reading and writing.
+    // Creates the file anew, emptying a file of that name; open for reading and writing. Never
+    // through a link: a link at the name, or a file the user may not write, is "File access denied".
     void Create(const std::string& path);
+    // Creates a new file in the place of whatever but a folder stands at path (a file, a link, which
+    // is removed and never followed, a pipe); open for reading and writing. A file the user may not
+    // write cannot be deleted and a folder cannot be replaced: both are "File access denied".
+    void CreateReplacing(const std::string& path);
 
     // Reads exactly n bytes at the current position; the file ending first raises
     // "Read beyond end of file" (100).
@@ -43,7 +48,9 @@ private:
 // the target by Commit. Any failure (raised as EInOutError) leaves the target byte-identical and
 // removes the temporary file. An existing target must be writable, otherwise the constructor raises
 // (a read-only file stays unwritten); the new file keeps the target's permissions. A symbolic link
-// is followed, so the file it names is replaced and the link stays.
+// is followed, so the file it names is replaced and the link stays; the temporary file itself is
+// never created through a link. A successful Commit also removes the temporary files that earlier
+// replacements of the same target left behind (a save killed half-way).
 class TReplacingFile {
 public:
     explicit TReplacingFile(const std::string& path);
@@ -65,9 +72,19 @@ private:
     unsigned Uid = 0, Gid = 0;
 };
 
+// Deletes what stands at path unless it is a folder; a link is removed, not what it names. A regular
+// file the user may not write is refused, as the system the files come from refuses a read-only one.
+// 0, or the errno of the failure (EACCES for the refused file).
+int DeleteFileEntry(const std::string& path);
+// True when the user may write the existing regular file at path.
+bool MayWriteFile(const std::string& path);
+
 // Test seam: from the n-th next call (1 = the very next) of an operation on, `times` calls fail with
 // the errno value err. For Write, err 0 makes a short write (half the bytes written). Applies to
 // both classes above; Open covers every open, including the writability check of a replaced file.
 enum class FileOp { Open, Read, Write, Sync, Rename, Close, Count };
 void InjectFileFault(FileOp op, int nth, int err, int times = 1);
+// Test seam: while on, a file without any write permission bit is one the user may not write even
+// for a user who may write everything (root), as for every other user. ClearFileFaults turns it off.
+void EnforceReadOnlyBits(bool on);
 void ClearFileFaults();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "files.h"
 #include "text.h"
 
 namespace {
@@ -40,7 +41,11 @@ bool DirectoryExists(const std::string& path) {
 
 bool CreateDir(const std::string& path) { return !path.empty() && ::mkdir(OsPath(path).c_str(), 0777) == 0; }
 
-bool DeleteFile(const std::string& path) { return !path.empty() && ::unlink(OsPath(path).c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+    const int err = DeleteFileEntry(path);
+    errno = err;
+    return err == 0;
+}
 
 std::string GetCurrentDir() {
     std::vector<char> buf(4096);

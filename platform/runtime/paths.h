@@ -11,6 +11,6 @@ std::string ExtractFilePath(const std::string& path);
 bool FileExists(const std::string& path);      // a regular file (or anything not a folder) exists
 bool DirectoryExists(const std::string& path);
 bool CreateDir(const std::string& path);        // false on failure
-bool DeleteFile(const std::string& path);
+bool DeleteFile(const std::string& path);      // see DeleteFileEntry; false with errno set
 std::string GetCurrentDir();                    // without a trailing '/'
 bool SetCurrentDir(const std::string& path);

@@ -34,7 +34,7 @@ TEST(ShippedDesign, ReadsWithItsPreviewAndFiles) {
     for (const TAttachedFile& f : reader.AttachedFiles()) names.push_back(f.BaseName);
     EXPECT_EQ(names, (std::vector<std::string>{"preview.jpg", "default.jpg", "styl.css"}));
 
-    std::optional<TDecodedPicture> preview = ReadPreviewPicture(KALVERO_DESIGN_PACKAGE);
+    std::optional<TDecodedPicture> preview = ReadPreviewPicture(KALVERO_DESIGN_PACKAGE, 100, 100);
     ASSERT_TRUE(preview.has_value());
     EXPECT_EQ(preview->Width, 100);
     EXPECT_EQ(preview->Height, 100);

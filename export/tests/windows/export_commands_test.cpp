@@ -8,6 +8,7 @@
 #include "export/progress_form.h"
 #include "export/tests/test_support.h"
 #include "platform/controls/scripted.h"
+#include "platform/runtime/tests/planted.h"
 #include "platform/runtime/text.h"
 #include "tools/picture.h"
 #include "workbook/settings_file.h"
@@ -59,7 +60,7 @@ protected:
         TempDirTest::TearDown();
     }
 
-    std::string MakeDesign(const std::string& file) {
+    std::string MakeDesign(const std::string& file, const std::vector<std::pair<std::string, Bytes>>& extra = {}) {
         auto record = std::make_unique<TDesignRecord>();
         record->Name = "Zkouška"_cp;
         for (uint8_t& s : record->ColumnSwitchable) s = 1;
@@ -74,6 +75,7 @@ protected:
         TDesignPackageWriter writer(At(file), *record);
         writer.Attach("preview.jpg", EncodeJpeg(DrawPreview()));
         writer.Attach("logo.gif", Pattern(100));
+        for (const auto& [name, data] : extra) writer.Attach(name, data);
         writer.Close();
         return At(file);
     }
@@ -361,6 +363,95 @@ TEST_F(ExportCommandTest, TextExportStoppedByAnErrorStillRefreshesTheGrid) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"'' is not a valid floating point value"});
     EXPECT_EQ(ReadText(Dir / "out.txt").substr(0, 3), "a\r\n");
     ExpectGridMapping({0, 1});
+}
+
+// What already lies in the output folder: the export replaces links and pipes at the names of its
+// files (never writing where they lead) and stops with "File access denied" at a read-only file or
+// a folder, which stay as they were.
+class PlantedOutputTest : public ExportCommandTest {
+protected:
+    void SetUp() override {
+        ExportCommandTest::SetUp();
+        Stored.ExportDesignPath = MakeDesign("planted.dp2", {{"default.jpg", Pattern(30)}});
+        fs::create_directory(Dir / "pics");
+        WriteAll(Dir / "pics" / "photo.jpg", Pattern(40));
+        TPriceItem pictured = Row(1, "p");
+        pictured.Picture = Folder + "pics/photo.jpg";
+        Start({"A"}, {pictured, Row(1, "q")});
+    }
+    // A fresh output folder with kind planted at name, then "Jako stránku ..." and "Export".
+    void ExportOver(const std::string& name, Planted kind) {
+        ClearFileFaults();
+        fs::remove_all(Dir / "web");
+        fs::create_directory(Dir / "web");
+        ASSERT_TRUE(Plant(Folder, Folder + "web/" + name, kind));
+        Ui.Ui.Clear();
+        WebExport(PressExport);
+        ClearFileFaults();
+    }
+    static constexpr const char* Names[] = {"main0.html", "main1.html", "menu.html", "preview.jpg",
+                                            "logo.gif",   "default.jpg", "photo.jpg"};
+};
+
+TEST_F(PlantedOutputTest, LinksAndPipesAtTheNamesOfTheFilesAreReplaced) {
+    for (const char* name : Names)
+        for (Planted kind : {Planted::DanglingLink, Planted::LinkToFile, Planted::LinkToFolder, Planted::Pipe}) {
+            const std::string what = std::string(name) + ", " + PlantedName(kind);
+            ExportOver(name, kind);
+            EXPECT_EQ(Errors(), std::vector<std::string>{}) << what;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir / "web" / name))) << what;
+            EXPECT_EQ(OutsideContent(Folder), std::vector<std::string>{"victim=victim"}) << what;
+        }
+    EXPECT_EQ(ReadAll(Dir / "web" / "photo.jpg"), Pattern(40));
+    EXPECT_EQ(ReadAll(Dir / "web" / "default.jpg"), Pattern(30));
+}
+
+TEST_F(PlantedOutputTest, AReadOnlyFileOrAFolderStopsTheExportAndStays) {
+    for (const char* name : Names)
+        for (Planted kind : {Planted::ReadOnlyFile, Planted::Folder}) {
+            const std::string what = std::string(name) + ", " + PlantedName(kind);
+            ExportOver(name, kind);
+            EXPECT_EQ(Errors(), std::vector<std::string>{"File access denied"}) << what;
+            if (kind == Planted::ReadOnlyFile) EXPECT_EQ(ReadText(Dir / "web" / name), "old") << what;
+            else EXPECT_TRUE(fs::is_directory(Dir / "web" / name)) << what;
+        }
+}
+
+// The check before "Export" creates nothing through a link at the entry page's name and refuses
+// what the pages could not replace.
+TEST_F(PlantedOutputTest, TheCheckRefusesALinkOrAReadOnlyFileAtTheEntryPage) {
+    for (Planted kind : {Planted::DanglingLink, Planted::LinkToFile, Planted::ReadOnlyFile}) {
+        ExportOver("index.htm", kind);
+        EXPECT_EQ(Errors(), std::vector<std::string>{}) << PlantedName(kind);
+        ASSERT_EQ(Ui.Ui.MessagesOf(TMessageKind::Error).size(), 1u) << PlantedName(kind);
+        EXPECT_EQ(Ui.Ui.MessagesOf(TMessageKind::Error)[0].Text, "Musíte vybrat soubor pro export !"_cp);
+        EXPECT_EQ(OutsideContent(Folder), std::vector<std::string>{"victim=victim"}) << PlantedName(kind);
+        EXPECT_FALSE(fs::exists(Dir / "web" / "main1.html")) << PlantedName(kind);
+    }
+}
+
+TEST_F(PlantedOutputTest, TheTextExportReplacesALinkAndStopsAtAReadOnlyFile) {
+    const struct {
+        Planted kind;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {Planted::DanglingLink, {}},
+        {Planted::LinkToFile, {}},
+        {Planted::Pipe, {}},
+        {Planted::ReadOnlyFile, {"File access denied"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "out" + std::to_string(n++) + ".txt";
+        ASSERT_TRUE(Plant(Folder, At(name), c.kind));
+        Ui.Ui.Clear();
+        Ui.Ui.QueueFile(At(name));
+        Form1->Componentlist1->UserChoose();
+        ClearFileFaults();
+        EXPECT_EQ(Errors(), c.errors) << PlantedName(c.kind);
+        EXPECT_EQ(ReadText(Dir / name).substr(0, 3), c.errors.empty() ? "p\r\n" : "old") << PlantedName(c.kind);
+        EXPECT_EQ(OutsideContent(Folder), std::vector<std::string>{"victim=victim"}) << PlantedName(c.kind);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The export dialog through the controls' user input and the scripted platform.
 #include "export/export_dialog.h"
 
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
 #include "app/main_form.h"
 #include "export/design_reader.h"
 #include "export/tests/test_support.h"
@@ -117,7 +122,7 @@ TEST_F(ExportDialogTest, ShowingWithoutAPackageOnlySetsTheDate) {
 }
 
 TEST_F(ExportDialogTest, ShowingReadsThePackageNamePreviewAndSwitches) {
-    const std::string package = Package("a.dp2", "Modrý"_cp, Jpeg(120, 90, 200), 0);
+    const std::string package = Package("a.dp2", "Modrý"_cp, Jpeg(100, 90, 200), 0);
     Dialog->EDesign->SetText(package);
     Dialog->Check4->SetChecked(false);
     Dialog->Check2->SetChecked(false);
@@ -125,7 +130,7 @@ TEST_F(ExportDialogTest, ShowingReadsThePackageNamePreviewAndSwitches) {
     Show([](THTMLExport& d) { d.Button4->UserClick(); });
     EXPECT_EQ(Dialog->Label6->Caption(), "Modrý"_cp);
     EXPECT_EQ(LoadedDesign.MaxProductLen, 12);
-    EXPECT_EQ(Dialog->Image1->PictureWidth(), 120);
+    EXPECT_EQ(Dialog->Image1->PictureWidth(), 100);
     EXPECT_EQ(Dialog->Image1->PictureHeight(), 90);
     EXPECT_TRUE(Dialog->Check4->Checked());
     EXPECT_FALSE(Dialog->Check4->Enabled());
@@ -155,6 +160,20 @@ TEST_F(ExportDialogTest, APreviewThatIsNoJpegShowsTheDecoderErrorAndKeepsThePict
     // The record was read before the preview failed; the switches were not reached.
     EXPECT_EQ(Dialog->Label6->Caption(), "Bad");
     EXPECT_EQ(Listing(Dir), (std::vector<std::string>{"a.dp2", "bad.dp2"}));
+}
+
+TEST_F(ExportDialogTest, ALargePreviewShowsScaledIntoItsBoxAndOneOfTooManyScansIsRefused) {
+    Dialog->EDesign->SetText(Package("large.dp2", "Large", EncodeJpeg(Solid(800, 600, 90), 90, ScansOfOneCoefficient(10))));
+    Show([](THTMLExport& d) { d.Button4->UserClick(); });
+    EXPECT_EQ(Dialog->Image1->PictureWidth(), 100);
+    EXPECT_EQ(Dialog->Image1->PictureHeight(), 75);
+    EXPECT_TRUE(Ui.Ui.Messages.empty());
+
+    Dialog->EDesign->SetText(Package("hostile.dp2", "Hostile", EncodeJpeg(Solid(64, 64, 90), 90, ScansOfOneCoefficient(190))));
+    Show([](THTMLExport& d) { d.Button4->UserClick(); });
+    EXPECT_EQ(Ui.Ui.MessageTexts(), std::vector<std::string>{"JPEG error #" + std::to_string(JERR_EOI_EXPECTED)});
+    EXPECT_EQ(Dialog->Image1->PictureWidth(), 100);
+    EXPECT_EQ(Dialog->Label6->Caption(), "Hostile");
 }
 
 TEST_F(ExportDialogTest, AShortPackageShowsReadBeyondEndAndTheDialogOpensAllTheSame) {

@@ -226,6 +226,186 @@ TEST_F(ControlsFixture, TabsReportTheirErrorsAndFollowTheUsersChange) {
     EXPECT_EQ(tabs.TabIndex(), -1);
 }
 
+TEST_F(ControlsFixture, AFocusedButtonIsPressedByEnterAndBySpace) {
+    TForm form(nullptr);
+    std::string clicks;
+    auto button = [&](char name) {
+        auto* b = new TButton(&form);
+        b->SetParent(&form);
+        b->OnClick = [&clicks, name](TObject*) { clicks += name; };
+        return b;
+    };
+    TButton* plain = button('p');
+    TButton* ok = button('o');
+    ok->Default = true;
+    TButton* cancel = button('c');
+    cancel->Cancel = true;
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    form.Show();
+    struct Key {
+        bool down;
+        WORD key;
+    };
+    const struct Case {
+        TControl* focused;
+        std::vector<Key> keys;
+        std::string clicks;
+    } cases[] = {
+        {plain, {{true, VK_RETURN}}, "p"},
+        {plain, {{true, VK_SPACE}, {false, VK_SPACE}}, "p"},
+        {plain, {{true, VK_SPACE}, {true, VK_SPACE}, {true, VK_SPACE}, {false, VK_SPACE}}, "p"},  // held down
+        {plain, {{false, VK_SPACE}}, ""},
+        {plain, {{true, VK_ESCAPE}}, "c"},
+        {ok, {{true, VK_SPACE}, {false, VK_SPACE}, {true, VK_RETURN}}, "oo"},
+        {edit, {{true, VK_RETURN}, {true, VK_SPACE}, {false, VK_SPACE}}, "o"},
+    };
+    for (const Case& c : cases) {
+        c.focused->UserFocus();
+        clicks.clear();
+        for (const Key& k : c.keys) {
+            if (k.down) form.ActiveControl()->UserKeyDown(k.key);
+            else form.ActiveControl()->UserKeyUp(k.key);
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.keys.size() << " keys";
+    }
+    // The focus leaving a button between the press and the release of Space.
+    plain->UserFocus();
+    clicks.clear();
+    plain->UserKeyDown(VK_SPACE);
+    edit->UserFocus();
+    plain->UserFocus();
+    plain->UserKeyUp(VK_SPACE);
+    EXPECT_EQ(clicks, "");
+}
+
+// Tabs "Sheet 1" ... of 54 pixels and 3 between them on a strip 300 wide: six do not fit.
+struct TabRow : ControlsFixture {
+    TForm form{nullptr};
+    TTabControl* tabs = new TTabControl(&form);
+    std::vector<std::string> log;
+    void SetUp() override {
+        tabs->SetParent(&form);
+        tabs->Style = tsFlatButtons;
+        tabs->SetTabHeight(18);
+        tabs->SetBounds(0, 0, 300, 200);
+        for (int i = 1; i <= 6; ++i) tabs->Tabs().Add("Sheet " + std::to_string(i));
+        tabs->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { log.push_back("down"); };
+        tabs->OnChange = [this](TObject*) { log.push_back("change"); };
+        form.Show();
+    }
+    void Press(const TRect& r, TMouseButton b = mbLeft) {
+        tabs->UserMouseDown(b, 0, r.Left + 2, r.Top + 2);
+        tabs->UserMouseUp(b, 0, r.Left + 2, r.Top + 2);
+    }
+    // The tab lies wholly between the left end and the arrows.
+    bool Shown(int i) const { return tabs->TabRect(i).Left >= 0 && tabs->TabRect(i).Right <= tabs->ArrowRect(false).Left; }
+};
+
+TEST_F(TabRow, ArrowsShowOnlyWhileTheTabsDoNotFitAndScrollByOneTab) {
+    ASSERT_TRUE(tabs->ArrowsVisible());
+    EXPECT_EQ(tabs->ArrowRect(false), Rect(268, 0, 284, 18));
+    EXPECT_EQ(tabs->ArrowRect(true), Rect(284, 0, 300, 18));
+    // The fifth tab runs under the arrows: no press there reaches it.
+    EXPECT_EQ(tabs->IndexOfTabAt(270, 5), -1);
+    Press(tabs->ArrowRect(false));  // already at the left end
+    EXPECT_EQ(tabs->FirstVisibleTab(), 0);
+    Press(tabs->ArrowRect(true));
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1);
+    EXPECT_EQ(tabs->TabRect(1), Rect(0, 0, 54, 18));
+    EXPECT_LT(tabs->TabRect(0).Right, 0);
+    EXPECT_EQ(tabs->IndexOfTabAt(5, 5), 1);
+    // Scrolling stops once the last tab fits; the arrows change neither the tab nor the focus,
+    // and fire no mouse event of the strip.
+    for (int i = 0; i < 4; ++i) Press(tabs->ArrowRect(true));
+    EXPECT_EQ(tabs->FirstVisibleTab(), 2);
+    EXPECT_TRUE(Shown(5));
+    Press(tabs->ArrowRect(true), mbRight);
+    Press(tabs->ArrowRect(false), mbRight);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_FALSE(tabs->Focused());
+    Press(tabs->ArrowRect(false));
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1);
+    // Room for all of them: no arrows, no scrolling.
+    tabs->SetWidth(400);
+    EXPECT_FALSE(tabs->ArrowsVisible());
+    EXPECT_EQ(tabs->ArrowRect(true), TRect{});
+    EXPECT_EQ(tabs->TabRect(0).Left, 0);
+    EXPECT_EQ(tabs->IndexOfTabAt(390, 5), -1);
+}
+
+TEST_F(TabRow, TheSelectedTabIsScrolledIntoView) {
+    tabs->SetTabIndex(5);  // by the program
+    EXPECT_TRUE(Shown(5));
+    EXPECT_EQ(tabs->FirstVisibleTab(), 2);
+    tabs->SetTabIndex(0);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 0);
+    // A tab added and selected, as a new sheet is.
+    tabs->Tabs().Add("Sheet 7");
+    tabs->SetTabIndex(6);
+    EXPECT_TRUE(Shown(6));
+    // The user's keys on the strip and a press on a tab half hidden under the arrows.
+    tabs->UserClickTab(6);
+    log.clear();
+    tabs->UserKeyDown(VK_LEFT);
+    EXPECT_EQ(tabs->TabIndex(), 5);
+    for (int i = 0; i < 5; ++i) tabs->UserKeyDown(VK_LEFT);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 0);
+    Press(Rect(tabs->TabRect(4).Left, 0, 0, 0));
+    EXPECT_EQ(tabs->TabIndex(), 4);
+    EXPECT_TRUE(Shown(4));
+    // A narrower strip keeps the selected tab in view.
+    tabs->SetWidth(150);
+    EXPECT_TRUE(Shown(4));
+    std::vector<std::string> expected(7, "change");  // six keys, then the press
+    expected.push_back("down");
+    EXPECT_EQ(log, expected);
+}
+
+// A left press takes the focus first, so the control that had it finishes before the tab changes;
+// a change that OnChanging refuses leaves the focus where it was.
+TEST_F(TabRow, APressTakesTheFocusBeforeTheTabChanges) {
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(0, 100, 50, 20);
+    edit->OnExit = [&](TObject*) { log.push_back("exit"); };
+    bool allow = true;
+    tabs->OnChanging = [&](TObject*, bool& a) {
+        log.push_back("changing");
+        a = allow;
+    };
+    struct Case {
+        bool allow;
+        int tab;  // -1: the empty end of the row
+        TMouseButton button;
+        std::vector<std::string> log;
+        bool stripFocused;
+        int selected;
+    };
+    const Case cases[] = {
+        {true, 1, mbLeft, {"changing", "exit", "change", "down"}, true, 1},
+        {false, 1, mbLeft, {"changing", "down"}, false, 0},
+        {true, 0, mbLeft, {"exit", "down"}, true, 0},  // the selected tab
+        {true, -1, mbLeft, {"exit", "down"}, true, 0},
+        {true, 1, mbRight, {"down"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        tabs->SetTabIndex(0);
+        tabs->SetWidth(c.tab < 0 ? 600 : 300);
+        edit->UserFocus();
+        log.clear();
+        allow = c.allow;
+        if (c.tab >= 0) Press(tabs->TabRect(c.tab), c.button);
+        else Press(Rect(500, 2, 0, 0), c.button);
+        EXPECT_EQ(log, c.log) << c.tab << " " << c.allow;
+        EXPECT_EQ(tabs->Focused(), c.stripFocused) << c.tab << " " << c.allow;
+        EXPECT_EQ(tabs->TabIndex(), c.selected);
+    }
+}
+
 TEST_F(ControlsFixture, AlignedControlsFillTheirParent) {
     TForm form(nullptr);
     form.BorderStyle = bsSizeable;
@@ -268,6 +448,38 @@ TEST_F(ControlsFixture, ComboBoxDrawsItemsThroughItsOwnerAndReportsPicks) {
     EXPECT_EQ(combo.ItemIndex(), 3);
     EXPECT_EQ(combo.Text(), "4");
     EXPECT_EQ(changes, 1);
+}
+
+// Fixed metrics: 6 pixels a character.
+TEST_F(ControlsFixture, ADroppedDownListIsAtLeastAsWideAsItsWidestItem) {
+    TForm form(nullptr);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(0, 0, 40, 16);
+    for (int i = 1; i <= 5; ++i) combo->Items().Add(std::to_string(i));
+    form.Show();
+    combo->UserDropDown();
+    ASSERT_TRUE(combo->DroppedDown());
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 + 2);
+    EXPECT_EQ(combo->DroppedWidth(), 40);  // the control is wide enough
+    // Owner-drawn: what the owner paints counts, not the item's text.
+    combo->Style = csOwnerDrawFixed;
+    const std::string names[] = {"Novinka", "Prodej", "Doprodej", "Bazar", "Akce"};
+    combo->OnDrawItem = [&](TControl* c, int i, TRect r, TOwnerDrawState) {
+        c->Canvas().FillRect(r);
+        c->Canvas().TextOut(r.Left + 2, r.Top, std::to_string(i + 1) + " (" + names[i] + "]");
+    };
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 * 12 + 2);  // "3 (Doprodej]"
+    EXPECT_EQ(combo->DroppedWidth(), 76 + 4);
+    combo->DropDownCount = 4;  // a scroll bar beside the items
+    EXPECT_EQ(combo->DroppedWidth(), 76 + 4 + 16);
+    // An item its owner fails to draw takes no room and shows no error.
+    combo->OnDrawItem = [&](TControl* c, int i, TRect r, TOwnerDrawState) {
+        if (i == 2) throw Exception("no");
+        c->Canvas().TextOut(r.Left + 2, r.Top, names[i]);
+    };
+    EXPECT_EQ(combo->ItemsWidth(), 2 + 6 * 7 + 2);
+    EXPECT_TRUE(scope.Ui.Messages.empty());
 }
 
 TEST_F(ControlsFixture, MenuChoiceReachesItsHandlerAndPopupIsRecorded) {

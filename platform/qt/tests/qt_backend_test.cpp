@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -234,6 +236,48 @@ TEST_F(QtFixture, ModalWindowAndMessageBoxRunThroughQt) {
     });
     answer = MessageDlg("Smazat data tohoto listu ?", mtWarning, mbYes | mbNo);
     EXPECT_EQ(answer, mrNo);
+}
+
+// Under a Czech locale Qt's own dialogs speak Czech; the program's boxes keep their own texts.
+TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
+    ASSERT_TRUE(LoadPlatformTranslations(QLocale(QLocale::Czech, QLocale::Czechia)));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    QStringList buttons;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const TModalResult answer = MessageDlg("Smazat?", mtConfirmation, mbYes | mbNo);
+    LoadPlatformTranslations(QLocale::c());
+    EXPECT_EQ(answer, mrNo);
+    EXPECT_EQ(title, "Confirm");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&No", "&Yes"}));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+}
+
+// A caption change must not re-create the shown window: the window manager would place it anew.
+TEST_F(QtFixture, ACaptionChangeKeepsTheShownWindow) {
+    ShowForm();
+    QWidget* w = backend.WindowOf(*form);
+    struct Hides : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) ++count;
+            return false;
+        }
+    } hides;
+    w->installEventFilter(&hides);
+    form->SetCaption("Other");
+    QApplication::processEvents();
+    w->removeEventFilter(&hides);
+    EXPECT_EQ(w->windowTitle(), "Other");
+    EXPECT_EQ(hides.count, 0);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(QtFixture, EditAndCheckBoxFollowTheControls) {

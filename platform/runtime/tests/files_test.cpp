@@ -1,12 +1,14 @@
 #include "platform/runtime/files.h"
 
 #include "platform/runtime/errors.h"
+#include "platform/runtime/tests/planted.h"
 #include "platform/runtime/tests/temp_folder.h"
 #include "platform/runtime/text.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -238,6 +240,102 @@ TEST_F(RecordFiles, ReplacementRefusesWhatItCannotReplace) {
     EXPECT_TRUE(fs::is_directory(Dir + "folder"));
     EXPECT_EQ(Get("file"), "x");
     EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder"}));
+}
+
+class PlantedEntries : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        MakeOutside(Dir);
+    }
+    std::vector<std::string> Outside() const { return OutsideContent(Dir); }
+};
+
+// Creating anew in the place of what stands there: links are removed, never followed; a read-only
+// file and a folder stay and refuse.
+TEST_F(PlantedEntries, CreateReplacingNeverWritesThroughALink) {
+    const struct {
+        Planted kind;
+        int code;  // -1: created
+    } cases[] = {
+        {Planted::Nothing, -1},      {Planted::File, -1},         {Planted::DanglingLink, -1},
+        {Planted::LinkToFile, -1},   {Planted::LinkToFolder, -1}, {Planted::Pipe, -1},
+        {Planted::ReadOnlyFile, 5},  {Planted::Folder, 5},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "f" + std::to_string(n++);
+        ASSERT_TRUE(Plant(Dir, Dir + name, c.kind)) << name;
+        auto [code, text] = IoError([&] {
+            TBinaryFile f;
+            f.CreateReplacing(Dir + name);
+            f.Write("new", 3);
+            f.Close();
+        });
+        ClearFileFaults();
+        EXPECT_EQ(code, c.code) << PlantedName(c.kind);
+        if (c.code < 0) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir + name))) << name;
+            EXPECT_EQ(Get(name), "new") << name;
+        } else if (c.kind == Planted::ReadOnlyFile) {
+            EXPECT_EQ(Get(name), "old") << name;
+        }
+        EXPECT_EQ(Outside(), std::vector<std::string>{"victim=victim"}) << name;
+    }
+}
+
+// Create empties a file in place, but never through a link and never a file the user may not write.
+TEST_F(PlantedEntries, CreateRefusesALinkAndAReadOnlyFile) {
+    const Planted refused[] = {Planted::DanglingLink, Planted::LinkToFile, Planted::ReadOnlyFile};
+    int n = 0;
+    for (Planted kind : refused) {
+        const std::string name = "f" + std::to_string(n++);
+        ASSERT_TRUE(Plant(Dir, Dir + name, kind)) << name;
+        auto [code, text] = IoError([&] {
+            TBinaryFile f;
+            f.Create(Dir + name);
+        });
+        ClearFileFaults();
+        EXPECT_EQ(code, 5) << name;
+        EXPECT_EQ(Outside(), std::vector<std::string>{"victim=victim"}) << name;
+    }
+    EXPECT_EQ(Get("f2"), "old");
+}
+
+TEST_F(PlantedEntries, DeleteRefusesAReadOnlyFileAndRemovesALinkItself) {
+    ASSERT_TRUE(Plant(Dir, Dir + "ro", Planted::ReadOnlyFile));
+    EXPECT_EQ(DeleteFileEntry(Dir + "ro"), EACCES);
+    EXPECT_EQ(Get("ro"), "old");
+    ASSERT_TRUE(Plant(Dir, Dir + "link", Planted::LinkToFile));
+    EXPECT_EQ(DeleteFileEntry(Dir + "link"), 0);
+    EXPECT_EQ(Outside(), std::vector<std::string>{"victim=victim"});
+    EXPECT_TRUE(MayWriteFile(Dir + "outside/victim"));
+}
+
+// A save that was killed leaves ".name.XXXXXXXX~"; the next replacement of name removes exactly those.
+TEST_F(RecordFiles, CommitRemovesTheLeftoverTemporaryFilesOfItsTarget) {
+    Put("shop.kvf", "old");
+    const std::vector<std::string> removed = {".shop.kvf.0123abcd~", ".shop.kvf.ffffffff~"};
+    const std::vector<std::string> kept = {
+        ".shop.kvf.0123abc~",  ".shop.kvf.0123abcde~", ".shop.kvf.0123ABCD~", ".shop.kvf.0123abcd",
+        "shop.kvf.0123abcd~",  ".shop.kvf0123abcd~",   ".other.kvf.0123abcd~", ".shop.kvf.0123abcg~",
+    };
+    for (const auto& name : removed) Put(name, "left");
+    for (const auto& name : kept) Put(name, "mine");
+    ::mkdir((Dir + ".shop.kvf.00000000~").c_str(), 0777);  // a folder is not the program's file
+    ASSERT_EQ(::symlink("shop.kvf", (Dir + ".shop.kvf.11111111~").c_str()), 0);
+
+    TReplacingFile r(Dir + "shop.kvf");
+    r.Write("new", 3);
+    r.Commit();
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("shop.kvf");
+    expected.push_back(".shop.kvf.00000000~");
+    expected.push_back(".shop.kvf.11111111~");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(Get("shop.kvf"), "new");
 }
 
 }  // namespace

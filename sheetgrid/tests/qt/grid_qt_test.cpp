@@ -123,6 +123,35 @@ TEST_F(QtGrid, APickersChoiceLandsInTheRecord) {
     EXPECT_EQ(Form1->StringGrid1->Cells(5, 2), "4");
 }
 
+TEST_F(QtGrid, APickersChoiceSurvivesAClickOnAnotherTab) {
+    Form1->Add1->UserChoose();  // a second sheet, selected
+    QWidget* tabs = Backend().WidgetOf(*Form1->TabControl1);
+    ASSERT_NE(tabs, nullptr);
+    auto clickTab = [&](int i) {
+        const TRect r = Form1->TabControl1->TabRect(i);
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        QApplication::processEvents();
+    };
+    clickTab(0);
+    ASSERT_EQ(Form1->TabControl1->TabIndex(), 0);
+    ClickCell(7, 2);
+    ClickCell(7, 2);
+    auto* picker = qobject_cast<QComboBox*>(Backend().WidgetOf(*Form1->ComboBox2));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    picker->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = picker->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(2, 0)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Form1->ComboBox2->ItemIndex(), 2);
+    ASSERT_TRUE(Form1->ComboBox2->Focused());
+    clickTab(1);
+    EXPECT_EQ(Form1->TabControl1->TabIndex(), 1);
+    EXPECT_TRUE(Form1->TabControl1->Focused());
+    EXPECT_EQ(PriceItems[1].PromotionGroup.str(), "3");
+}
+
 TEST_F(QtGrid, ARightClickOpensThePopupMenu) {
     ClickCell(3, 2, Qt::RightButton);
     QMenu* menu = nullptr;

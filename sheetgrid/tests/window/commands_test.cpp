@@ -233,6 +233,27 @@ TEST_F(GridWindow, RenamingStoresTheTextAndBlocksTabChanges) {
     EXPECT_TRUE(Ui().Messages.empty());
 }
 
+TEST_F(GridWindow, ANewSheetPastTheRightEdgeIsShownAndCanBeRenamed) {
+    std::vector<std::string> sheets;
+    for (int i = 1; i <= 24; ++i) sheets.push_back("List " + std::to_string(i));
+    Open(sheets, {Item(1, "a")});
+    TTabControl& tabs = *F().TabControl1;
+    ASSERT_TRUE(tabs.ArrowsVisible());
+    Choose(F().Add1);
+    ASSERT_EQ(tabs.TabIndex(), 24);
+    const TRect r = tabs.TabRect(24);
+    EXPECT_GE(r.Left, 0);
+    EXPECT_LE(r.Right, tabs.ArrowRect(false).Left);
+    tabs.UserMouseDown(mbRight, 0, r.Left, r.Top + 5);  // on its left edge
+    EXPECT_FALSE(F().Edit3->Visible());
+    tabs.UserMouseDown(mbRight, 0, r.Left + 1, r.Top + 1);
+    ASSERT_TRUE(F().Edit3->Visible());
+    EXPECT_EQ(F().Edit3->BoundsRect(), r);
+    F().Edit3->UserEditText("Sklad");
+    F().Edit3->UserKeyDown(VK_RETURN);
+    EXPECT_EQ(tabs.Tabs()[24], "Sklad");
+}
+
 TEST_F(GridWindow, ASheetAddedDuringARenameGetsTheName) {
     Open({"Alpha"}, {Item(1, "a")});
     F().TabControl1->UserClickTab(0, mbRight);
