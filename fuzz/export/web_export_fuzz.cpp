@@ -222,16 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.FirstPageBody[0] = texts.Take();
     d.PromotionItem[0] = texts.Take();
     d.PageEnd = texts.Take();
-    // A collected block that takes in $G doubles with every row, which no output folder survives;
-    // elsewhere each $G copies the whole block, so a few of them show all there is to see.
-    const auto uses = [](const ShortString& line) {
-        const std::string_view text(line.Chars, line.Len);
-        int n = 0;
-        for (std::size_t at = text.find("$G"); at != std::string_view::npos; at = text.find("$G", at + 2)) ++n;
-        return n;
-    };
-    if (uses(d.PromotionItem[0]) + uses(d.MenuSubEntry) + uses(d.MenuLastSubEntry) > 0) return 0;
-    if (uses(d.FirstPageBody[0]) > 4 || uses(d.MenuGroupEnd) > 4) return 0;
 
     std::vector<std::string> sheets;
     for (int k = 0; k <= ((options >> 3) & 3); ++k) sheets.emplace_back(texts.Take());
