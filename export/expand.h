@@ -53,8 +53,9 @@ struct TExpandContext {
 };
 
 // The longest text an export builds: one page, or the collected block. A design whose templates
-// copy $G into itself grows without end; no real catalogue comes near this.
-constexpr std::size_t MaxExpandedText = std::size_t{128} << 20;
+// copy $G into itself grows without end; no real catalogue comes near this. Tests and the fuzz
+// targets set less.
+inline std::size_t MaxExpandedText = std::size_t{512} << 20;
 
 // A page or the collected block would pass MaxExpandedText.
 class ETextTooLong : public Exception {

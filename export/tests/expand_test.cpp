@@ -94,7 +94,7 @@ TEST_F(Expansion, TextPastTheLimitIsRefused) {
             AppendExpanded(out, Context, c.line, c.limit);
         } catch (const ETextTooLong& e) {
             refused = true;
-            EXPECT_EQ(e.Message, "Text stránky by přesáhl 128 MB. Balíček s designem je zřejmě poškozený !"_cp);
+            EXPECT_EQ(e.Message, "Text stránky by přesáhl 512 MB. Balíček s designem je zřejmě poškozený !"_cp);
         }
         EXPECT_EQ(refused, c.refused) << c.line << " " << c.limit;
         EXPECT_EQ(out, c.out) << c.line << " " << c.limit;

@@ -26,6 +26,7 @@
 #include "app/main_form.h"
 #include "dialogs/xexplorer.h"
 #include "export/design_reader.h"
+#include "export/expand.h"
 #include "export/export_dialog.h"
 #include "export/html_export.h"
 #include "export/progress_form.h"
@@ -199,6 +200,11 @@ std::string PicturePath(TWorld& w, std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MaxExpandedText = std::size_t{16} << 20;  // a run past the bound ends in a fraction of a second
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 12) return 0;

@@ -322,6 +322,8 @@ TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
         {"item blocks", [&](TDesignRecord& d) { for (ShortString& line : d.ItemBlock) line = repeated("$3"); },
          described, "main1.html"},
     };
+    const std::size_t bound = MaxExpandedText;
+    MaxExpandedText = std::size_t{16} << 20;
     Stored.ExportPromotion = 1;
     Start({"A"}, {});
     for (const auto& c : cases) {
@@ -344,6 +346,7 @@ TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
         EXPECT_FALSE(XExplorer->Visible()) << c.what;
         EXPECT_EQ(Settings.ExportTitle.str(), Stored.ExportTitle.str()) << c.what;
     }
+    MaxExpandedText = bound;
 }
 
 TEST_F(ExportCommandTest, ABadCoefficientEndsTheExportBeforeTheDialog) {
