@@ -53,6 +53,40 @@ KGrid::KGrid(TStringGrid& grid, QWidget* parent) : QWidget(parent), Grid(grid) {
 }
 
 void KGrid::SyncFromControl() {
+    SyncBars();
+    SyncEditor();
+    RequestPaint();
+}
+
+void KGrid::Follow(TChange what) {
+    switch (what) {
+    case TChange::Cells:
+    case TChange::Repaint: break;
+    case TChange::Editor: SyncEditor(); break;
+    default:
+        if (!FSyncPosted) {
+            FSyncPosted = true;
+            QMetaObject::invokeMethod(this, [this] {
+                FSyncPosted = false;
+                if (FGone) return;
+                SyncBars();
+                SyncEditor();
+            }, Qt::QueuedConnection);
+        }
+        break;
+    }
+    RequestPaint();
+}
+
+void KGrid::ControlGone() { FGone = true; }
+
+void KGrid::RequestPaint() {
+    if (FPaintRequested) return;
+    FPaintRequested = true;
+    update();
+}
+
+void KGrid::SyncBars() {
     const int b = Grid.BorderInset();
     const TRect client = Grid.ClientRect();
     const bool v = Grid.VertScrollBarVisible(), h = Grid.HorzScrollBarVisible();
@@ -70,6 +104,10 @@ void KGrid::SyncFromControl() {
     HBar->setValue(Grid.LeftCol());
     HBar->setVisible(h);
     HBar->blockSignals(false);
+}
+
+void KGrid::SyncEditor() {
+    const int b = Grid.BorderInset();
     const TRect r = Grid.EditorRect();
     if (Grid.EditorOpen() && !r.IsEmpty()) {
         Editor->setFont(ToQFont(Grid.Font()));
@@ -82,10 +120,11 @@ void KGrid::SyncFromControl() {
         Editor->hide();
         if (had) setFocus(Qt::OtherFocusReason);
     }
-    update();
 }
 
 void KGrid::paintEvent(QPaintEvent*) {
+    FPaintRequested = false;
+    if (FGone) return;
     QPainter p(this);
     const int b = Grid.BorderInset();
     const QRect all = rect();
