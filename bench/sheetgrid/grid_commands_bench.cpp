@@ -12,14 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_block.h"
 #include "app/main_form.h"
-#include "dialogs/act_form.h"
-#include "dialogs/automation.h"
-#include "dialogs/dir_change.h"
-#include "dialogs/tax_form.h"
-#include "dialogs/xexplorer.h"
-#include "export/export_dialog.h"
-#include "export/progress_form.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/regional.h"
@@ -244,16 +238,7 @@ int main(int argc, char** argv) {
     char* qargv[] = {name, nullptr};
     Backend = new BenchBackend(qargc, qargv);
     FormatSettings().DecimalSeparator = ',';
-    Application->Initialize();
-    Application->Title = "Kalvero";
-    Application->CreateForm(Form1);
-    Application->CreateForm(HTMLExport);
-    Application->CreateForm(TaxForm);
-    Application->CreateForm(XExplorer);
-    Application->CreateForm(ActForm);
-    Application->CreateForm(ProgressForm);
-    Application->CreateForm(Automation);
-    Application->CreateForm(DirChange);
+    CreateWindows();
     Form1->Show();
     QCoreApplication::processEvents();
 

@@ -117,16 +117,20 @@ const std::string& TStringGrid::Cells(int col, int row) const {
     return FCells[col][row];
 }
 
-void TStringGrid::SetCells(int col, int row, const std::string& s) {
+template <class S> void TStringGrid::StoreCell(int col, int row, S&& s) {
     if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
-    if (FCells[col][row] == s) return;
-    FCells[col][row] = s;
+    std::string& cell = FCells[col][row];
+    if (cell == s) return;
+    cell = std::forward<S>(s);
     if (FEditUpdate == 0 && FEditorMode && col == FEditorCol && row == FEditorRow) {
-        FEditor.SetText(s);
+        FEditor.SetText(cell);
         Changed(TChange::Editor);
     }
     Changed(TChange::Cells);
 }
+
+void TStringGrid::SetCells(int col, int row, const std::string& s) { StoreCell(col, row, s); }
+void TStringGrid::SetCells(int col, int row, std::string&& s) { StoreCell(col, row, std::move(s)); }
 
 // ---- size
 

@@ -76,6 +76,7 @@ public:
     // Cells[col][row]; outside the grid reads give "" and writes are dropped.
     const std::string& Cells(int col, int row) const;
     void SetCells(int col, int row, const std::string& s);
+    void SetCells(int col, int row, std::string&& s);
     void SetCell(int col, int row, const std::string& s) { SetCells(col, row, s); }
 
     // Current cell. Setting it runs OnSelectCell first; a refused selection keeps the cell.
@@ -171,6 +172,7 @@ private:
     void SetTopLeft(int col, int row);
     void EditorChanged();
     void SizeChanged();
+    template <class S> void StoreCell(int col, int row, S&& s);
     int RowTop(int row) const;   // unclipped top of a row when shown, or INT_MIN
     int ColLeft(int col) const;
     long long TotalWidth() const { return FCols.Span(0, FColCount); }

@@ -235,8 +235,11 @@ TEST_F(GridFixture, GeometryMatchesRowByRowSumsForRowsOfOtherHeights) {
             int visible = 0;
             while (t + visible < k.rows && top(t, t + visible) + h(t + visible) <= bottom) ++visible;
             EXPECT_EQ(grid->VisibleRowCount(), visible);
-            for (int r = t; r < k.rows && top(t, r) < bottom; ++r)
-                if (h(r) > 0) EXPECT_EQ(grid->CellRect(1, r).Top, top(t, r)) << r;
+            for (int r = t; r < k.rows && top(t, r) < bottom; ++r) {
+                if (h(r) > 0) {
+                    EXPECT_EQ(grid->CellRect(1, r).Top, top(t, r)) << r;
+                }
+            }
             for (int y = 0; y < bottom; ++y) {
                 int want = -1;
                 for (int r = 0; r < k.rows && want < 0; ++r)
