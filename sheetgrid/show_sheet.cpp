@@ -44,18 +44,24 @@ void TForm1::ShowSheet() {
 
     const int rows = static_cast<int>(RowList.size()) - 1;
     grid.SetRowCount(rows + 2);
+    auto view = [](const ShortString& s) { return std::string_view(s.Chars, s.Len); };
+    std::string number, description;
     for (int r = 1; r <= rows; ++r) {
         TPriceItem& item = PriceItems[RowList[r]];
         if (item.MarginGroup.Len == 0) item.MarginGroup = "1";
         if (item.PromotionGroup.Len == 0) item.PromotionGroup = "1";
-        grid.SetCells(0, r, IntToStr(r) + "   ");
-        grid.SetCells(1, r, item.Product.str());
-        grid.SetCells(2, r, item.Type.str());
-        grid.SetCells(3, r, item.JoinedDescription());
-        grid.SetCells(4, r, item.Price.str());
-        grid.SetCells(5, r, item.MarginGroup.str());
-        grid.SetCells(6, r, item.Picture.str());
-        grid.SetCells(7, r, item.PromotionGroup.str());
+        number = IntToStr(r);
+        number += "   ";
+        description.clear();
+        for (const ShortString& piece : item.Description) description += view(piece);
+        grid.SetCells(0, r, number);
+        grid.SetCells(1, r, view(item.Product));
+        grid.SetCells(2, r, view(item.Type));
+        grid.SetCells(3, r, description);
+        grid.SetCells(4, r, view(item.Price));
+        grid.SetCells(5, r, view(item.MarginGroup));
+        grid.SetCells(6, r, view(item.Picture));
+        grid.SetCells(7, r, view(item.PromotionGroup));
     }
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, rows + 1, "");
 }

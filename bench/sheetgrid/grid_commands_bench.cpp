@@ -77,29 +77,39 @@ void Settle() { QCoreApplication::processEvents(); }
 
 int Rows(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
-// The yardstick: the texts of the shown sheet's cells built into a table of strings.
-void BM_BuildCellStrings(benchmark::State& state) {
-    Fill(Rows(state), 10);
+// The yardstick: the texts of the first sheet's cells built into a table of strings, in a
+// workbook whose second sheet has `second` rows.
+void BuildCellStrings(benchmark::State& state, int second) {
+    Fill(Rows(state), second);
     std::vector<std::string> cells;
+    auto view = [](const ShortString& s) { return std::string_view(s.Chars, s.Len); };
     for (auto _ : state) {
+        // Into the strings of the run before, as the grid's cells keep theirs.
         cells.resize(8 * (static_cast<size_t>(Rows(state)) + 2));
         size_t at = 8;
         int r = 0;
         for (const TPriceItem& item : PriceItems) {
             if (item.Sheet != 1) continue;
             ++r;
-            cells[at++] = IntToStr(r) + "   ";
-            cells[at++] = item.Product.str();
-            cells[at++] = item.Type.str();
-            cells[at++] = item.JoinedDescription();
-            cells[at++] = item.Price.str();
-            cells[at++] = item.MarginGroup.str();
-            cells[at++] = item.Picture.str();
-            cells[at++] = item.PromotionGroup.str();
+            cells[at] = IntToStr(r);
+            cells[at++] += "   ";
+            cells[at++].assign(view(item.Product));
+            cells[at++].assign(view(item.Type));
+            std::string& description = cells[at++];
+            description.clear();
+            for (const ShortString& piece : item.Description) description += view(piece);
+            cells[at++].assign(view(item.Price));
+            cells[at++].assign(view(item.MarginGroup));
+            cells[at++].assign(view(item.Picture));
+            cells[at++].assign(view(item.PromotionGroup));
         }
         benchmark::DoNotOptimize(cells.data());
     }
 }
+
+void BM_BuildCellStrings(benchmark::State& state) { BuildCellStrings(state, 10); }
+// Beside the tab switch, whose workbook has two sheets of n rows.
+void BM_BuildCellStringsOfTwoSheets(benchmark::State& state) { BuildCellStrings(state, Rows(state)); }
 
 void BM_ShowSheet(benchmark::State& state) {
     Fill(Rows(state), 10);
@@ -213,6 +223,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_BuildCellStrings)->Apply(Sizes);
+BENCHMARK(BM_BuildCellStringsOfTwoSheets)->Apply(Sizes);
 BENCHMARK(BM_ShowSheet)->Apply(Sizes);
 BENCHMARK(BM_TabSwitchTwice)->Apply(Sizes);
 BENCHMARK(BM_InsertRow)->Apply(Sizes);

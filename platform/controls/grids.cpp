@@ -101,12 +101,19 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TControl(AOwner) {
     FRows.SetDefault(FDefaultRowHeight);
     TabStop = true;
     SetBoundsQuiet(0, 0, 320, 120);
-    SizeChanged();
+    SizeChanged(0);
 }
 
-void TStringGrid::SizeChanged() {
+void TStringGrid::SizeChanged(int oldRows) {
+    // Rows cut off keep their strings for the next growth, as a refill shrinks the grid and grows
+    // it again; they come back empty. Growing back to less than half of them lets the rest go.
+    const auto rows = static_cast<size_t>(FRowCount);
     FCells.resize(FColCount);
-    for (auto& col : FCells) col.resize(FRowCount);
+    for (auto& col : FCells) {
+        const size_t kept = col.size();
+        for (size_t r = static_cast<size_t>(oldRows); r < std::min(rows, kept); ++r) col[r].clear();
+        if (kept < rows || (rows > static_cast<size_t>(oldRows) && rows < kept / 2)) col.resize(rows);
+    }
     FCols.SetCount(FColCount);
     FRows.SetCount(FRowCount);
 }
@@ -117,11 +124,11 @@ const std::string& TStringGrid::Cells(int col, int row) const {
     return FCells[col][row];
 }
 
-template <class S> void TStringGrid::StoreCell(int col, int row, S&& s) {
+void TStringGrid::SetCells(int col, int row, std::string_view s) {
     if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
     std::string& cell = FCells[col][row];
     if (cell == s) return;
-    cell = std::forward<S>(s);
+    cell.assign(s);
     if (FEditUpdate == 0 && FEditorMode && col == FEditorCol && row == FEditorRow) {
         FEditor.SetText(cell);
         Changed(TChange::Editor);
@@ -129,17 +136,15 @@ template <class S> void TStringGrid::StoreCell(int col, int row, S&& s) {
     Changed(TChange::Cells);
 }
 
-void TStringGrid::SetCells(int col, int row, const std::string& s) { StoreCell(col, row, s); }
-void TStringGrid::SetCells(int col, int row, std::string&& s) { StoreCell(col, row, std::move(s)); }
-
 // ---- size
 
 void TStringGrid::SetRowCount(int n) {
     n = std::max(1, n);
     if (n == FRowCount) return;
     if (n <= FFixedRows) FFixedRows = n - 1;
+    const int old = FRowCount;
     FRowCount = n;
-    SizeChanged();
+    SizeChanged(old);
     FAnchor.Y = std::min(FAnchor.Y, n - 1);
     Changed(TChange::Layout);
     if (FCurrent.Y >= n) {
@@ -162,7 +167,7 @@ void TStringGrid::SetColCount(int n) {
     if (n == FColCount) return;
     if (n <= FFixedCols) FFixedCols = n - 1;
     FColCount = n;
-    SizeChanged();
+    SizeChanged(FRowCount);
     FAnchor.X = std::min(FAnchor.X, n - 1);
     Changed(TChange::Layout);
     if (FCurrent.X >= n) {

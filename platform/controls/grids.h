@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -75,9 +76,9 @@ public:
 
     // Cells[col][row]; outside the grid reads give "" and writes are dropped.
     const std::string& Cells(int col, int row) const;
-    void SetCells(int col, int row, const std::string& s);
-    void SetCells(int col, int row, std::string&& s);
-    void SetCell(int col, int row, const std::string& s) { SetCells(col, row, s); }
+    // A cell keeps its storage: a text no longer than the one before takes no allocation.
+    void SetCells(int col, int row, std::string_view s);
+    void SetCell(int col, int row, std::string_view s) { SetCells(col, row, s); }
 
     // Current cell. Setting it runs OnSelectCell first; a refused selection keeps the cell.
     int Col() const { return FCurrent.X; }
@@ -171,8 +172,7 @@ private:
     void ClampInView();
     void SetTopLeft(int col, int row);
     void EditorChanged();
-    void SizeChanged();
-    template <class S> void StoreCell(int col, int row, S&& s);
+    void SizeChanged(int oldRows);
     int RowTop(int row) const;   // unclipped top of a row when shown, or INT_MIN
     int ColLeft(int col) const;
     long long TotalWidth() const { return FCols.Span(0, FColCount); }
@@ -180,7 +180,7 @@ private:
     void ScrollBars(bool& vert, bool& horz) const;
 
     int FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;
-    std::vector<std::vector<std::string>> FCells;  // [col][row]
+    std::vector<std::vector<std::string>> FCells;  // [col][row]; rows past the count may be kept
     TGridAxis FCols, FRows;
     int FDefaultColWidth = 64, FDefaultRowHeight = 24, FGridLineWidth = 1;
     TGridOptions FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
