@@ -45,13 +45,22 @@ void QtCanvas::PaintLine(int x1, int y1, int x2, int y2, TColor color, int width
     FPainter.restore();
 }
 
+void QtCanvas::UseFont() {
+    if (FFont && Font.Name == FFace.Name && Font.Size == FFace.Size && Font.Style == FFace.Style &&
+        Font.Charset == FFace.Charset)
+        return;
+    FFace = Font;
+    FFont = ToQFont(Font);
+    FMetrics.emplace(*FFont);
+}
+
 void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) {
     FPainter.save();
     if (clip) FPainter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
-    QFont f = ToQFont(Font);
-    FPainter.setFont(f);
+    UseFont();
+    FPainter.setFont(*FFont);
     FPainter.setPen(ToQColor(Font.Color));
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = *FMetrics;
     const QString q = ToQ(text);
     FPainter.drawText(x, y + fm.ascent(), q);
     if (underline >= 0 && underline < q.size()) {
@@ -72,6 +81,12 @@ void QtCanvas::PaintFocusRect(const TRect& r) {
     FPainter.restore();
 }
 
-int QtCanvas::MeasureText(const std::string& text) { return QFontMetrics(ToQFont(Font)).horizontalAdvance(ToQ(text)); }
+int QtCanvas::MeasureText(const std::string& text) {
+    UseFont();
+    return FMetrics->horizontalAdvance(ToQ(text));
+}
 
-int QtCanvas::LineHeight() { return QFontMetrics(ToQFont(Font)).height(); }
+int QtCanvas::LineHeight() {
+    UseFont();
+    return FMetrics->height();
+}

@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
+
+#include <optional>
 
 #include "platform/controls/canvas.h"
 
@@ -26,5 +29,9 @@ public:
     int LineHeight() override;
 
 private:
+    void UseFont();  // FFont and FMetrics for Font, made again only when its face changes
     QPainter& FPainter;
+    TFont FFace;
+    std::optional<QFont> FFont;
+    std::optional<QFontMetrics> FMetrics;
 };

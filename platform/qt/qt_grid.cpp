@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <qdrawutil.h>
@@ -122,7 +123,7 @@ void KGrid::SyncEditor() {
     }
 }
 
-void KGrid::paintEvent(QPaintEvent*) {
+void KGrid::paintEvent(QPaintEvent* e) {
     FPaintRequested = false;
     if (FGone) return;
     QPainter p(this);
@@ -141,6 +142,8 @@ void KGrid::paintEvent(QPaintEvent*) {
     // The corner between the scroll bars.
     p.fillRect(QRect(b, b, all.width() - 2 * b, all.height() - 2 * b).adjusted(c.Right, c.Bottom, 0, 0),
                ToQColor(clBtnFace));
+    // A paint under the scroll bars alone (they are repainted when set) leaves the cells alone.
+    if (!e->region().intersects(QRect(b, b, c.Width(), c.Height()))) return;
     p.translate(b, b);
     p.setClipRect(QRect(0, 0, c.Width(), c.Height()));
     QtCanvas canvas(p);
