@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <filesystem>
 #include <functional>
@@ -218,6 +219,13 @@ void BM_JumpToEndAndBack(benchmark::State& state) {
     }
 }
 
+// One paint of the visible cells, the part of every command that does not grow with the rows.
+void BM_RepaintGrid(benchmark::State& state) {
+    Fill(Rows(state), 10);
+    QWidget* grid = Backend->WidgetOf(*Form1->StringGrid1);
+    for (auto _ : state) grid->repaint();
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->ArgName("rows")->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -236,6 +244,7 @@ BENCHMARK(BM_BulkChange)->Apply(Sizes);
 BENCHMARK(BM_TextExport)->Apply(Sizes);
 BENCHMARK(BM_WebExportCancelled)->Apply(Sizes);
 BENCHMARK(BM_JumpToEndAndBack)->Apply(Sizes);
+BENCHMARK(BM_RepaintGrid)->Apply(Sizes);
 
 }  // namespace
 
