@@ -56,7 +56,7 @@ TPriceItem Row(int sheet, int i) {
 // A workbook whose first sheet has n rows and the second `second` rows; the first sheet shown.
 void Fill(int n, int second) {
     PriceItems.clear();
-    PriceItems.reserve(static_cast<size_t>(n + second) + 64);
+    PriceItems.reserve(static_cast<size_t>(n + second) + 1024);  // room for the rows the commands add
     for (int i = 0; i < n; ++i) PriceItems.push_back(Row(1, i));
     for (int i = 0; i < second; ++i) PriceItems.push_back(Row(2, i));
     Form1->TabControl1->Tabs().Clear();
