@@ -35,10 +35,14 @@ QFont ToQFont(const TFont& f) {
 
 void QtCanvas::PaintRect(const TRect& r, TColor color) {
     if (r.IsEmpty()) return;
+    const TRect* c = FPending ? &FPending->clip : nullptr;
+    if (c && r.Left <= c->Left && r.Top <= c->Top && r.Right >= c->Right && r.Bottom >= c->Bottom) FPending.reset();
+    Flush();
     FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
 }
 
 void QtCanvas::PaintLine(int x1, int y1, int x2, int y2, TColor color, int width) {
+    Flush();
     FPainter.save();
     FPainter.setPen(QPen(ToQColor(color), width));
     FPainter.drawLine(x1, y1, x2, y2);
@@ -55,6 +59,21 @@ void QtCanvas::UseFont() {
 }
 
 void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) {
+    Flush();
+    if (clip) FPending = PendingText{x, y, text, *clip, underline, Font};
+    else DrawTextNow(x, y, text, clip, underline);
+}
+
+void QtCanvas::Flush() {
+    if (!FPending) return;
+    PendingText t = std::move(*FPending);
+    FPending.reset();
+    std::swap(Font, t.font);
+    DrawTextNow(t.x, t.y, t.text, &t.clip, t.underline);
+    std::swap(Font, t.font);
+}
+
+void QtCanvas::DrawTextNow(int x, int y, const std::string& text, const TRect* clip, int underline) {
     FPainter.save();
     if (clip) FPainter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
     UseFont();
@@ -73,6 +92,7 @@ void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* cli
 }
 
 void QtCanvas::PaintFocusRect(const TRect& r) {
+    Flush();
     FPainter.save();
     QPen pen(Qt::black, 1, Qt::DotLine);
     FPainter.setPen(pen);
