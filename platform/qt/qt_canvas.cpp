@@ -1,6 +1,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include "platform/runtime/text.h"
@@ -55,6 +56,7 @@ void QtCanvas::UseFont() {
         return;
     FFace = Font;
     FFont = ToQFont(Font);
+    FFaceKey = FFont->key();
     FMetrics.emplace(*FFont);
 }
 
@@ -103,7 +105,20 @@ void QtCanvas::PaintFocusRect(const TRect& r) {
 
 int QtCanvas::MeasureText(const std::string& text) {
     UseFont();
-    return FMetrics->horizontalAdvance(ToQ(text));
+    // The same texts come back from paint to paint (row numbers, groups, headers): their widths
+    // are kept for the face measured last.
+    static QString face;
+    static QHash<QString, int> widths;
+    if (FFaceKey != face || widths.size() > 4096) {
+        face = FFaceKey;
+        widths.clear();
+    }
+    const QString q = ToQ(text);
+    auto it = widths.constFind(q);
+    if (it != widths.constEnd()) return *it;
+    const int w = FMetrics->horizontalAdvance(q);
+    widths.insert(q, w);
+    return w;
 }
 
 int QtCanvas::LineHeight() {

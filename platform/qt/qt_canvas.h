@@ -46,5 +46,6 @@ private:
     QPainter& FPainter;
     TFont FFace;
     std::optional<QFont> FFont;
+    QString FFaceKey;
     std::optional<QFontMetrics> FMetrics;
 };
