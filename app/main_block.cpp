@@ -10,7 +10,7 @@
 #include "export/export_dialog.h"
 #include "export/progress_form.h"
 
-void MainBlock() {
+void CreateWindows() {
     Application->Initialize();
     Application->Title = "Kalvero";
     // Every window exists once, created hidden in this order; the first is the main window.
@@ -23,6 +23,10 @@ void MainBlock() {
     Application->CreateForm(ProgressForm);
     Application->CreateForm(Automation);
     Application->CreateForm(DirChange);
+}
+
+void MainBlock() {
+    CreateWindows();
     Form1->Show();
     InitForm->ShowModal();
     Application->Run();

@@ -4,3 +4,6 @@
 // Runs on the application object with whatever platform is installed; returns when the main
 // window has closed.
 void MainBlock();
+
+// The application set up and the nine windows created, hidden, in their order.
+void CreateWindows();

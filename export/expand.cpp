@@ -128,21 +128,25 @@ const TPriceItem* TExpandContext::CurrentRow() const {
     return &PriceItems[static_cast<std::size_t>(index)];
 }
 
-void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line) {
+ETextTooLong::ETextTooLong()
+    : Exception("Text stránky by přesáhl "_cp + std::to_string(MaxExpandedText >> 20) +
+                " MB. Balíček s designem je zřejmě poškozený !"_cp) {}
+
+void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line, std::size_t limit) {
     std::size_t pos = 0;
     const std::size_t n = line.size();
     while (pos < n) {
         const void* hit = std::memchr(line.data() + pos, '$', n - pos);
-        if (!hit) {
-            out.append(line.data() + pos, n - pos);
-            return;
-        }
-        const std::size_t dollar = static_cast<std::size_t>(static_cast<const char*>(hit) - line.data());
+        const std::size_t dollar = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data()) : n;
         out.append(line.data() + pos, dollar - pos);
-        if (dollar + 1 >= n) return;  // a "$" at the end has no code
-        AppendValue(out, context, line[dollar + 1]);
+        if (dollar + 1 >= n) break;  // the line is done; a "$" at the end has no code
+        const char code = line[dollar + 1];
+        if (code == 'G' && out.size() + context.State->CollectedBlock.size() > limit) throw ETextTooLong();
+        AppendValue(out, context, code);
+        if (out.size() > limit) throw ETextTooLong();
         pos = dollar + 2;
     }
+    if (out.size() > limit) throw ETextTooLong();
 }
 
 std::string ExpandPlaceholders(const TExpandContext& context, std::string_view line) {

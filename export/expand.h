@@ -1,6 +1,7 @@
 // Placeholder expansion of the design's template lines, and the exported price rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "export/design_record.h"
+#include "platform/runtime/errors.h"
 #include "workbook/coefficients.h"
 #include "workbook/records.h"
 
@@ -50,13 +52,26 @@ struct TExpandContext {
     const TPriceItem* CurrentRow() const;
 };
 
+// The longest text an export builds: one page, or the collected block. A design whose templates
+// copy $G into itself grows without end; no real catalogue comes near this. Tests and the fuzz
+// targets set less.
+inline std::size_t MaxExpandedText = std::size_t{512} << 20;
+
+// A page or the collected block would pass MaxExpandedText.
+class ETextTooLong : public Exception {
+public:
+    ETextTooLong();
+};
+
 // Replaces every "$" and the character after it by the code's value, left to right; inserted
 // values are not scanned again. Unknown codes, and a "$" at the end, give the empty text.
 // Conversion and arithmetic errors of the codes "4" and "S" propagate (EConvertError, EMathError),
 // and "N" past the last sheet raises EListError.
 std::string ExpandPlaceholders(const TExpandContext& context, std::string_view line);
-// The same, appended to out.
-void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line);
+// The same, appended to out. Raises ETextTooLong once out passes limit; a "$G" that would pass it
+// is refused before it is copied.
+void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line,
+                    std::size_t limit = MaxExpandedText);
 
 // The stored price combined with the coefficient of the row's margin group; no value when the group
 // lies outside 1..10 or its operator is none of * + - /. Reads the margin group with StrToInt and,

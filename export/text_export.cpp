@@ -18,8 +18,7 @@ void AppendLine(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& table) {
-    std::string out;
+void AppendTextExportBlock(std::string& out, const TPriceItem& item, const TCoefficientTable& table) {
     AppendLine(out, item.Product.str());
     AppendLine(out, item.Type.str());
     AppendLine(out, item.JoinedDescription());
@@ -28,7 +27,6 @@ std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& tab
     AppendLine(out, "**********");
     AppendLine(out, "");
     AppendLine(out, "");
-    return out;
 }
 
 void CreateTextExportFile(TBinaryFile& file, const std::string& path) {
@@ -44,14 +42,33 @@ void WriteTextExport(const std::string& path, std::span<const TPriceItem> priceI
 
 void WriteTextExport(TBinaryFile& file, std::span<const TPriceItem> priceItems, int sheetCount,
                      const TCoefficientTable& table, TExportState& state, std::vector<int>& rowList) {
-    for (state.PageNumber = 1; state.PageNumber <= sheetCount; ++state.PageNumber) {
-        rowList.clear();
-        for (std::size_t i = 0; i < priceItems.size(); ++i)
-            if (priceItems[i].Sheet == state.PageNumber) rowList.push_back(static_cast<int>(i));
-        for (state.ListIndex = 0; static_cast<std::size_t>(state.ListIndex) < rowList.size(); ++state.ListIndex) {
-            state.PageBuffer = TextExportBlock(priceItems[static_cast<std::size_t>(rowList[state.ListIndex])], table);
-            file.Write(state.PageBuffer.data(), state.PageBuffer.size());
+    // Blocks go out many at a time; on an error those built before it are still written.
+    constexpr std::size_t flushAt = std::size_t{1} << 20;
+    std::string pending;
+    const auto flush = [&] {
+        file.Write(pending.data(), pending.size());
+        pending.clear();
+    };
+    try {
+        for (state.PageNumber = 1; state.PageNumber <= sheetCount; ++state.PageNumber) {
+            rowList.clear();
+            for (std::size_t i = 0; i < priceItems.size(); ++i)
+                if (priceItems[i].Sheet == state.PageNumber) rowList.push_back(static_cast<int>(i));
+            for (state.ListIndex = 0; static_cast<std::size_t>(state.ListIndex) < rowList.size(); ++state.ListIndex) {
+                state.PageBuffer.clear();
+                AppendTextExportBlock(state.PageBuffer, priceItems[static_cast<std::size_t>(rowList[state.ListIndex])],
+                                      table);
+                pending += state.PageBuffer;
+                if (pending.size() >= flushAt) flush();
+            }
         }
+    } catch (...) {
+        try {
+            flush();
+        } catch (...) {
+        }
+        throw;
     }
+    flush();
     file.Close();
 }

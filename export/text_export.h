@@ -10,7 +10,7 @@
 
 // One row's block: product, type, description, the exported price (only when the row has a
 // coefficient), an empty line, ten asterisks and two empty lines.
-std::string TextExportBlock(const TPriceItem& item, const TCoefficientTable& table);
+void AppendTextExportBlock(std::string& out, const TPriceItem& item, const TCoefficientTable& table);
 
 // Deletes a file at path and creates it anew, empty, into file.
 void CreateTextExportFile(TBinaryFile& file, const std::string& path);

@@ -83,12 +83,13 @@ private:
             if (line.Len) AppendExpanded(out, Context, View(line));
     }
     void Expand(std::string& out, const ShortString& line) { Expand(out, std::span<const ShortString>(&line, 1)); }
-    // Into CollectedBlock, which $G reads: each line is expanded whole before it is appended.
+    // Into CollectedBlock, which $G reads: each line is expanded whole before it is appended, and
+    // the block stays within the bound of a page.
     void Collect(std::span<const ShortString> lines) {
         for (const ShortString& line : lines) {
             if (!line.Len) continue;
             Scratch.clear();
-            AppendExpanded(Scratch, Context, View(line));
+            AppendExpanded(Scratch, Context, View(line), MaxExpandedText - S.CollectedBlock.size());
             S.CollectedBlock += Scratch;
         }
     }
@@ -211,7 +212,14 @@ void SheetRowList(std::span<const TPriceItem> items, int sheet, bool separatorsO
 
 void WriteWebCatalogue(const TWebExportJob& job, TExportState& state, std::vector<int>& rowList,
                        TProgressSink& progress) {
-    TGenerator(job, state, rowList, progress).Run();
+    try {
+        TGenerator(job, state, rowList, progress).Run();
+    } catch (const ETextTooLong&) {
+        // The texts that passed the bound are let go rather than kept for the next export.
+        std::string().swap(state.CollectedBlock);
+        std::string().swap(state.PageBuffer);
+        throw;
+    }
 }
 
 void StoreExportText(TSettings& settings, const std::string& text) {

@@ -39,8 +39,9 @@ int PictureStep(std::size_t rowCount);
 // "menu.html", the attached files and the row pictures, in this order, setting the export state and
 // rowList as each block expects and the gauge to 0, 5, 15, 20, 25, 50 and on by PictureStep per row.
 // Each page file is created anew before its text is built in state.PageBuffer and written in one
-// piece. Any error (I/O, conversion, arithmetic, a sheet name past the tabs) propagates; the files
-// written so far stay.
+// piece. Any error (I/O, conversion, arithmetic, a sheet name past the tabs, a page or the
+// collected block past MaxExpandedText) propagates; the files written so far stay. Past the bound,
+// the collected block and the page text are emptied and their memory released.
 void WriteWebCatalogue(const TWebExportJob& job, TExportState& state, std::vector<int>& rowList,
                        TProgressSink& progress);
 

@@ -12,10 +12,8 @@ namespace {
 
 constexpr int MarginColumn = 5, PictureColumn = 6, PromotionColumn = 7;
 
-// The row into whose record the open cell editor last stored a typed change, or -1. An editor
-// still open when the grid is refilled keeps its row; should that row now be the append row, its
-// closing update is no edit of the append row and makes no new row.
-int EditorTypedRow = -1;
+// Set while a refill closes the cell editor: its closing update is no edit.
+bool RefillClosesEditor = false;
 
 std::string PickerValue(const TComboBox& picker) {
     const int i = picker.ItemIndex();
@@ -98,6 +96,15 @@ void MakeRowFromAppendRow(TForm1& f, int col, int r) {
 
 }  // namespace
 
+void CloseEditorForRefill(TForm1& f) {
+    if (!f.StringGrid1->EditorOpen()) return;
+    RefillClosesEditor = true;
+    struct Reset {
+        ~Reset() { RefillClosesEditor = false; }
+    } reset;
+    f.StringGrid1->HideEditor();
+}
+
 bool IsDataRow(const TForm1& f, int row) { return row >= 1 && row <= f.StringGrid1->RowCount() - 2; }
 
 bool IsAppendRow(const TForm1& f, int row) { return row >= 1 && row == f.StringGrid1->RowCount() - 1; }
@@ -173,16 +180,10 @@ void TForm1::StringGrid1SelectCell(TObject*, int ACol, int ARow, bool&) {
 }
 
 void TForm1::StringGrid1SetEditText(TObject*, int ACol, int ARow, const std::string& Value) {
-    const bool closing = !StringGrid1->EditorMode();
-    const int typedRow = EditorTypedRow;
-    EditorTypedRow = -1;
-    if (IsAppendRow(*this, ARow)) {
-        if (closing && typedRow == ARow) return;  // an editor left open over a refill
-        MakeRowFromAppendRow(*this, ACol, ARow);
-    }
+    if (RefillClosesEditor) return;
+    if (IsAppendRow(*this, ARow)) MakeRowFromAppendRow(*this, ACol, ARow);
     TPriceItem* item = RecordOfRow(*this, ARow);
-    if (!item) return;  // a closing update from before a refill
-    if (!closing) EditorTypedRow = ARow;
+    if (!item) return;
     switch (ACol) {
         case 1: item->Product = Value; break;
         case 2: item->Type = Value; break;

@@ -15,3 +15,6 @@ bool IsAppendRow(const TForm1& form, int row);
 // The record of a data row, or nullptr when the row has none.
 TPriceItem* RecordOfRow(const TForm1& form, int row);
 bool IsSeparatorRow(const TForm1& form, int row);
+// Closes an open cell editor before a refill without storing its text: what was typed is stored
+// already, and the refill may put another record under it.
+void CloseEditorForRefill(TForm1& form);

@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 #include "platform/runtime/convert.h"
 #include "platform/runtime/text.h"
+#include "sheetgrid/grid_state.h"
 
 std::vector<std::int32_t> RowList(1, 0);
 
@@ -26,14 +27,14 @@ void TForm1::WriteLimitHeaders(const std::int32_t (&limits)[3]) {
 }
 
 void TForm1::ShowSheet() {
+    CloseEditorForRefill(*this);
     ComboBox1->Hide();
     ComboBox2->Hide();
 
-    // Empty the rows of the previous display, then shrink to the header and the append row; a
-    // current cell below row 1 moves to row 1 through the grid's own cell selection.
+    // Empty row 1 and shrink to the header and the append row (the rows below go with the
+    // shrink); a current cell below row 1 moves to row 1 through the grid's own cell selection.
     TStringGrid& grid = *StringGrid1;
-    for (int r = 1; r < grid.RowCount(); ++r)
-        for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
+    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, 1, "");
     grid.SetRowCount(2);
 
     const int sheet = TabControl1->TabIndex() + 1;
@@ -43,18 +44,24 @@ void TForm1::ShowSheet() {
 
     const int rows = static_cast<int>(RowList.size()) - 1;
     grid.SetRowCount(rows + 2);
+    auto view = [](const ShortString& s) { return std::string_view(s.Chars, s.Len); };
+    std::string number, description;
     for (int r = 1; r <= rows; ++r) {
         TPriceItem& item = PriceItems[RowList[r]];
         if (item.MarginGroup.Len == 0) item.MarginGroup = "1";
         if (item.PromotionGroup.Len == 0) item.PromotionGroup = "1";
-        grid.SetCells(0, r, IntToStr(r) + "   ");
-        grid.SetCells(1, r, item.Product);
-        grid.SetCells(2, r, item.Type);
-        grid.SetCells(3, r, item.JoinedDescription());
-        grid.SetCells(4, r, item.Price);
-        grid.SetCells(5, r, item.MarginGroup);
-        grid.SetCells(6, r, item.Picture);
-        grid.SetCells(7, r, item.PromotionGroup);
+        number = IntToStr(r);
+        number += "   ";
+        description.clear();
+        for (const ShortString& piece : item.Description) description += view(piece);
+        grid.SetCells(0, r, number);
+        grid.SetCells(1, r, view(item.Product));
+        grid.SetCells(2, r, view(item.Type));
+        grid.SetCells(3, r, description);
+        grid.SetCells(4, r, view(item.Price));
+        grid.SetCells(5, r, view(item.MarginGroup));
+        grid.SetCells(6, r, view(item.Picture));
+        grid.SetCells(7, r, view(item.PromotionGroup));
     }
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, rows + 1, "");
 }

@@ -75,6 +75,32 @@ TEST_F(Expansion, StateAndCountCodes) {
     EXPECT_EQ(Expand("$P|$A|$C|$G|$M|$X|$Y|$D|$H"), "2|1|-3|<LI>$1</LI>|main0.html|3|2|21.12.2026|" + "Ceník"_cp);
 }
 
+TEST_F(Expansion, TextPastTheLimitIsRefused) {
+    State.CollectedBlock = "xyz";
+    State.PageNumber = 7;
+    struct Case { const char* line; std::size_t limit; const char* out; bool refused; };
+    const Case cases[] = {
+        {"ab$Gcd", 7, "abxyzcd", false},
+        {"ab$Gcd", 6, "abxyzcd", true},
+        {"ab$Gcd", 4, "ab", true},  // the block is not copied
+        {"$P$P", 2, "77", false},
+        {"$P$P", 1, "77", true},
+        {"abc", 2, "abc", true},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        bool refused = false;
+        try {
+            AppendExpanded(out, Context, c.line, c.limit);
+        } catch (const ETextTooLong& e) {
+            refused = true;
+            EXPECT_EQ(e.Message, "Text stránky by přesáhl 512 MB. Balíček s designem je zřejmě poškozený !"_cp);
+        }
+        EXPECT_EQ(refused, c.refused) << c.line << " " << c.limit;
+        EXPECT_EQ(out, c.out) << c.line << " " << c.limit;
+    }
+}
+
 TEST_F(Expansion, BannerLinksTheMakersAddress) {
     EXPECT_EQ(Expand("$B"), "</SPAN NAME=\"BANNER\"><A HREF=\"" + std::string(MakerWebAddress) +
                                 "\" TARGET=\"_NEW\">Gorvin</A></SPAN>");

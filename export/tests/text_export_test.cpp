@@ -105,7 +105,7 @@ TEST_F(TextExport, FolderInThePlaceOfTheFileIsAnIOError) {
 
 TEST_F(TextExport, ShortWriteIsDiskFull) {
     Items = {Item(1, "a", "b", "1", "2"), Item(1, "c", "d", "1", "2")};
-    InjectFileFault(FileOp::Write, 2, 0);
+    InjectFileFault(FileOp::Write, 1, 0);  // the rows' blocks go out in one write
     try {
         Run(1);
         FAIL() << "no error";

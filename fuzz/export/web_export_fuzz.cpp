@@ -26,6 +26,7 @@
 #include "app/main_form.h"
 #include "dialogs/xexplorer.h"
 #include "export/design_reader.h"
+#include "export/expand.h"
 #include "export/export_dialog.h"
 #include "export/html_export.h"
 #include "export/progress_form.h"
@@ -200,6 +201,11 @@ std::string PicturePath(TWorld& w, std::string_view text) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MaxExpandedText = std::size_t{16} << 20;  // a run past the bound ends in a fraction of a second
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 12) return 0;
     TWorld& w = World();
@@ -222,16 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.FirstPageBody[0] = texts.Take();
     d.PromotionItem[0] = texts.Take();
     d.PageEnd = texts.Take();
-    // A collected block that takes in $G doubles with every row, which no output folder survives;
-    // elsewhere each $G copies the whole block, so a few of them show all there is to see.
-    const auto uses = [](const ShortString& line) {
-        const std::string_view text(line.Chars, line.Len);
-        int n = 0;
-        for (std::size_t at = text.find("$G"); at != std::string_view::npos; at = text.find("$G", at + 2)) ++n;
-        return n;
-    };
-    if (uses(d.PromotionItem[0]) + uses(d.MenuSubEntry) + uses(d.MenuLastSubEntry) > 0) return 0;
-    if (uses(d.FirstPageBody[0]) > 4 || uses(d.MenuGroupEnd) > 4) return 0;
 
     std::vector<std::string> sheets;
     for (int k = 0; k <= ((options >> 3) & 3); ++k) sheets.emplace_back(texts.Take());

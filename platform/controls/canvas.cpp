@@ -141,10 +141,11 @@ int TCanvas::DrawText(const std::string& text, TRect& r, unsigned flags) {
     else if (single && (flags & DT_BOTTOM)) y = r.Bottom - lh;
     const TRect* clip = (flags & DT_NOCLIP) ? nullptr : &r;
     for (const Line& l : lines) {
-        int w = MeasureText(l.text);
         int x = r.Left;
-        if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
-        else if (flags & DT_RIGHT) x = r.Right - w;
+        if (flags & (DT_CENTER | DT_RIGHT)) {  // only then the width matters
+            const int w = MeasureText(l.text);
+            x = (flags & DT_CENTER) ? r.Left + (r.Width() - w) / 2 : r.Right - w;
+        }
         if (!l.text.empty()) PaintText(x, y, l.text, clip, l.underline);
         y += lh;
     }

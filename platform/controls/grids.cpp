@@ -5,18 +5,117 @@
 
 #include "platform/controls/forms.h"
 
-TStringGrid::TStringGrid(TComponent* AOwner) : TControl(AOwner) {
-    FColor = clWindow;
-    TabStop = true;
-    SetBoundsQuiet(0, 0, 320, 120);
-    SizeChanged();
+// ---- TGridAxis
+
+void TGridAxis::SetCount(int n) {
+    const int old = Count();
+    for (int i = n; i < old; ++i) FOdd -= FSizes[i] != FDefault;
+    FSizes.resize(n, FDefault);
+    FTreeValid = false;
 }
 
-void TStringGrid::SizeChanged() {
+void TGridAxis::SetSize(int i, int size) {
+    const int old = FSizes[i];
+    if (old == size) return;
+    FSizes[i] = size;
+    FOdd += (size != FDefault) - (old != FDefault);
+    if (FTreeValid)
+        for (int k = i + 1; k <= Count(); k += k & -k) FTree[k] += size - old;
+}
+
+void TGridAxis::SetDefault(int size) {
+    FDefault = size;
+    std::fill(FSizes.begin(), FSizes.end(), size);
+    FOdd = 0;
+    FTreeValid = false;
+}
+
+void TGridAxis::SetLine(int width) {
+    FLine = width;
+    FTreeValid = false;
+}
+
+void TGridAxis::Build() const {
+    const int n = Count();
+    FTree.assign(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        FTree[k] += FSizes[k - 1] + FLine;
+        const int up = k + (k & -k);
+        if (up <= n) FTree[up] += FTree[k];
+    }
+    FTreeValid = true;
+}
+
+long long TGridAxis::Prefix(int i) const {
+    if (FOdd == 0) return static_cast<long long>(i) * (FDefault + FLine);
+    if (!FTreeValid) Build();
+    long long sum = 0;
+    for (; i > 0; i -= i & -i) sum += FTree[i];
+    return sum;
+}
+
+int TGridAxis::Largest(long long target) const {
+    const int n = Count();
+    if (FOdd == 0) {
+        const long long step = FDefault + FLine;
+        return step <= 0 ? n : static_cast<int>(std::min<long long>(n, target / step));
+    }
+    if (!FTreeValid) Build();
+    int pos = 0;
+    long long sum = 0;
+    int bit = 1;
+    while (bit * 2 <= n) bit *= 2;
+    for (; bit > 0; bit /= 2)
+        if (pos + bit <= n && sum + FTree[pos + bit] <= target) {
+            pos += bit;
+            sum += FTree[pos];
+        }
+    return pos;
+}
+
+int TGridAxis::Fit(int start, long long budget) const {
+    if (budget < 0) return 0;
+    return Largest(Prefix(start) + budget) - start;
+}
+
+int TGridAxis::FirstFitting(int end, long long budget) const {
+    if (budget < 0) return end;
+    const long long from = Prefix(end) - budget;  // the first i with Prefix(i) >= from
+    if (from <= 0) return 0;
+    return std::min(end, Largest(from - 1) + 1);
+}
+
+namespace {
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN + 1, INT_MAX)); }
+
+}  // namespace
+
+// ---- TStringGrid
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TControl(AOwner) {
+    FColor = clWindow;
+    FCols.SetLine(FGridLineWidth);
+    FRows.SetLine(FGridLineWidth);
+    FCols.SetDefault(FDefaultColWidth);
+    FRows.SetDefault(FDefaultRowHeight);
+    TabStop = true;
+    SetBoundsQuiet(0, 0, 320, 120);
+    SizeChanged(0);
+}
+
+void TStringGrid::SizeChanged(int oldRows) {
+    // Rows cut off keep their strings for the next growth, as a refill shrinks the grid and grows
+    // it again; they come back empty. Growing back to less than half of them lets the rest go.
+    const auto rows = static_cast<size_t>(FRowCount);
     FCells.resize(FColCount);
-    for (auto& col : FCells) col.resize(FRowCount);
-    FColWidths.resize(FColCount, FDefaultColWidth);
-    FRowHeights.resize(FRowCount, FDefaultRowHeight);
+    for (auto& col : FCells) {
+        const size_t kept = col.size();
+        for (size_t r = static_cast<size_t>(oldRows); r < std::min(rows, kept); ++r) col[r].clear();
+        if (kept < rows || (rows > static_cast<size_t>(oldRows) && rows < kept / 2)) col.resize(rows);
+    }
+    FCols.SetCount(FColCount);
+    FRows.SetCount(FRowCount);
 }
 
 const std::string& TStringGrid::Cells(int col, int row) const {
@@ -25,12 +124,13 @@ const std::string& TStringGrid::Cells(int col, int row) const {
     return FCells[col][row];
 }
 
-void TStringGrid::SetCells(int col, int row, const std::string& s) {
+void TStringGrid::SetCells(int col, int row, std::string_view s) {
     if (col < 0 || row < 0 || col >= FColCount || row >= FRowCount) return;
-    if (FCells[col][row] == s) return;
-    FCells[col][row] = s;
+    std::string& cell = FCells[col][row];
+    if (cell == s) return;
+    cell.assign(s);
     if (FEditUpdate == 0 && FEditorMode && col == FEditorCol && row == FEditorRow) {
-        FEditor.SetText(s);
+        FEditor.SetText(cell);
         Changed(TChange::Editor);
     }
     Changed(TChange::Cells);
@@ -42,8 +142,9 @@ void TStringGrid::SetRowCount(int n) {
     n = std::max(1, n);
     if (n == FRowCount) return;
     if (n <= FFixedRows) FFixedRows = n - 1;
+    const int old = FRowCount;
     FRowCount = n;
-    SizeChanged();
+    SizeChanged(old);
     FAnchor.Y = std::min(FAnchor.Y, n - 1);
     Changed(TChange::Layout);
     if (FCurrent.Y >= n) {
@@ -66,7 +167,7 @@ void TStringGrid::SetColCount(int n) {
     if (n == FColCount) return;
     if (n <= FFixedCols) FFixedCols = n - 1;
     FColCount = n;
-    SizeChanged();
+    SizeChanged(FRowCount);
     FAnchor.X = std::min(FAnchor.X, n - 1);
     Changed(TChange::Layout);
     if (FCurrent.X >= n) {
@@ -102,31 +203,31 @@ void TStringGrid::SetFixedRows(int n) {
     Changed(TChange::Layout);
 }
 
-int TStringGrid::ColWidths(int c) const { return (c >= 0 && c < FColCount) ? FColWidths[c] : FDefaultColWidth; }
-int TStringGrid::RowHeights(int r) const { return (r >= 0 && r < FRowCount) ? FRowHeights[r] : FDefaultRowHeight; }
+int TStringGrid::ColWidths(int c) const { return (c >= 0 && c < FColCount) ? FCols.Size(c) : FDefaultColWidth; }
+int TStringGrid::RowHeights(int r) const { return (r >= 0 && r < FRowCount) ? FRows.Size(r) : FDefaultRowHeight; }
 
 void TStringGrid::SetColWidths(int c, int w) {
-    if (c < 0 || c >= FColCount || FColWidths[c] == w) return;
-    FColWidths[c] = std::max(0, w);
+    if (c < 0 || c >= FColCount || FCols.Size(c) == w) return;
+    FCols.SetSize(c, std::max(0, w));
     Changed(TChange::Layout);
     if (EditorOpen()) Changed(TChange::Editor);
 }
 
 void TStringGrid::SetRowHeights(int r, int h) {
-    if (r < 0 || r >= FRowCount || FRowHeights[r] == h) return;
-    FRowHeights[r] = std::max(0, h);
+    if (r < 0 || r >= FRowCount || FRows.Size(r) == h) return;
+    FRows.SetSize(r, std::max(0, h));
     Changed(TChange::Layout);
 }
 
 void TStringGrid::SetDefaultColWidth(int w) {
     FDefaultColWidth = w;
-    std::fill(FColWidths.begin(), FColWidths.end(), w);
+    FCols.SetDefault(w);
     Changed(TChange::Layout);
 }
 
 void TStringGrid::SetDefaultRowHeight(int h) {
     FDefaultRowHeight = h;
-    std::fill(FRowHeights.begin(), FRowHeights.end(), h);
+    FRows.SetDefault(h);
     Changed(TChange::Layout);
 }
 
@@ -142,22 +243,10 @@ void TStringGrid::SetBounds(int left, int top, int width, int height) {
 
 // ---- geometry
 
-int TStringGrid::TotalWidth() const {
-    int w = 0;
-    for (int c = 0; c < FColCount; ++c) w += FColWidths[c] + FGridLineWidth;
-    return w;
-}
-
-int TStringGrid::TotalHeight() const {
-    int h = 0;
-    for (int r = 0; r < FRowCount; ++r) h += FRowHeights[r] + FGridLineWidth;
-    return h;
-}
-
 void TStringGrid::ScrollBars(bool& vert, bool& horz) const {
     const int w = std::max(0, Width() - 2 * BorderInset());
     const int h = std::max(0, Height() - 2 * BorderInset());
-    const int tw = TotalWidth(), th = TotalHeight();
+    const long long tw = TotalWidth(), th = TotalHeight();
     vert = th > h;
     horz = tw > w - (vert ? ScrollBarSize : 0);
     vert = th > h - (horz ? ScrollBarSize : 0);
@@ -185,28 +274,16 @@ TRect TStringGrid::ClientRect() const {
 
 int TStringGrid::RowTop(int row) const {
     if (row < 0 || row >= FRowCount) return INT_MIN;
-    int y = 0;
-    if (row < FFixedRows) {
-        for (int r = 0; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
-        return y;
-    }
+    if (row < FFixedRows) return ClampToInt(FRows.Span(0, row));
     if (row < FTopLeft.Y) return INT_MIN;
-    for (int r = 0; r < FFixedRows; ++r) y += FRowHeights[r] + FGridLineWidth;
-    for (int r = FTopLeft.Y; r < row; ++r) y += FRowHeights[r] + FGridLineWidth;
-    return y;
+    return ClampToInt(FRows.Span(0, FFixedRows) + FRows.Span(FTopLeft.Y, row));
 }
 
 int TStringGrid::ColLeft(int col) const {
     if (col < 0 || col >= FColCount) return INT_MIN;
-    int x = 0;
-    if (col < FFixedCols) {
-        for (int c = 0; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
-        return x;
-    }
+    if (col < FFixedCols) return ClampToInt(FCols.Span(0, col));
     if (col < FTopLeft.X) return INT_MIN;
-    for (int c = 0; c < FFixedCols; ++c) x += FColWidths[c] + FGridLineWidth;
-    for (int c = FTopLeft.X; c < col; ++c) x += FColWidths[c] + FGridLineWidth;
-    return x;
+    return ClampToInt(FCols.Span(0, FFixedCols) + FCols.Span(FTopLeft.X, col));
 }
 
 TRect TStringGrid::CellRect(int col, int row) const {
@@ -214,7 +291,7 @@ TRect TStringGrid::CellRect(int col, int row) const {
     if (x == INT_MIN || y == INT_MIN) return TRect{};
     const TRect client = ClientRect();
     if (x >= client.Right || y >= client.Bottom) return TRect{};
-    TRect r = Rect(x, y, std::min(x + FColWidths[col], client.Right), std::min(y + FRowHeights[row], client.Bottom));
+    TRect r = Rect(x, y, std::min(x + FCols.Size(col), client.Right), std::min(y + FRows.Size(row), client.Bottom));
     if (r.IsEmpty()) return TRect{};
     return r;
 }
@@ -223,20 +300,15 @@ TGridCoord TStringGrid::MouseCoord(int x, int y) const {
     TGridCoord out{-1, -1};
     const TRect client = ClientRect();
     if (x < 0 || y < 0 || x >= client.Right || y >= client.Bottom) return out;
-    auto find = [](int pos, int count, int fixed, int first, const std::vector<int>& sizes, int line) {
-        int p = 0;
-        for (int i = 0; i < fixed; ++i) {
-            if (pos < p + sizes[i] + line) return i;
-            p += sizes[i] + line;
-        }
-        for (int i = first; i < count; ++i) {
-            if (pos < p + sizes[i] + line) return i;
-            p += sizes[i] + line;
-        }
-        return -1;
+    // The entry whose cell and line cover pos: fixed entries first, then those from first on.
+    auto find = [](const TGridAxis& axis, int pos, int fixed, int first) {
+        const long long fixedSpan = axis.Span(0, fixed);
+        if (pos < fixedSpan) return axis.Fit(0, pos);
+        const int i = first + axis.Fit(first, pos - fixedSpan);
+        return i < axis.Count() ? i : -1;
     };
-    int c = find(x, FColCount, FFixedCols, FTopLeft.X, FColWidths, FGridLineWidth);
-    int r = find(y, FRowCount, FFixedRows, FTopLeft.Y, FRowHeights, FGridLineWidth);
+    int c = find(FCols, x, FFixedCols, FTopLeft.X);
+    int r = find(FRows, y, FFixedRows, FTopLeft.Y);
     if (c < 0 || r < 0) return out;
     return TGridCoord{c, r};
 }
@@ -259,57 +331,25 @@ void TStringGrid::MouseToCell(int x, int y, int& col, int& row) const {
 }
 
 int TStringGrid::VisibleRowCount() const {
-    const TRect client = ClientRect();
-    int y = 0;
-    for (int r = 0; r < FFixedRows; ++r) y += FRowHeights[r] + FGridLineWidth;
-    int n = 0;
-    for (int r = FTopLeft.Y; r < FRowCount; ++r) {
-        y += FRowHeights[r];
-        if (y > client.Bottom) break;
-        y += FGridLineWidth;
-        ++n;
-    }
-    return n;
+    const long long avail = ClientRect().Bottom - FRows.Span(0, FFixedRows);
+    return FRows.Fit(FTopLeft.Y, avail + FGridLineWidth);
 }
 
 int TStringGrid::VisibleColCount() const {
-    const TRect client = ClientRect();
-    int x = 0;
-    for (int c = 0; c < FFixedCols; ++c) x += FColWidths[c] + FGridLineWidth;
-    int n = 0;
-    for (int c = FTopLeft.X; c < FColCount; ++c) {
-        x += FColWidths[c];
-        if (x > client.Right) break;
-        x += FGridLineWidth;
-        ++n;
-    }
-    return n;
+    const long long avail = ClientRect().Right - FCols.Span(0, FFixedCols);
+    return FCols.Fit(FTopLeft.X, avail + FGridLineWidth);
 }
 
 int TStringGrid::MaxTopRow() const {
-    const TRect client = ClientRect();
-    int avail = client.Bottom;
-    for (int r = 0; r < FFixedRows; ++r) avail -= FRowHeights[r] + FGridLineWidth;
-    int top = FRowCount - 1, used = 0;
-    while (top >= FFixedRows) {
-        used += FRowHeights[top] + (used > 0 ? FGridLineWidth : 0);
-        if (used > avail) break;
-        --top;
-    }
-    return std::max(FFixedRows, std::min(top + 1, FRowCount - 1));
+    const long long avail = ClientRect().Bottom - FRows.Span(0, FFixedRows);
+    const int top = FRows.FirstFitting(FRowCount, avail + FGridLineWidth);
+    return std::max(FFixedRows, std::min(top, FRowCount - 1));
 }
 
 int TStringGrid::MaxLeftCol() const {
-    const TRect client = ClientRect();
-    int avail = client.Right;
-    for (int c = 0; c < FFixedCols; ++c) avail -= FColWidths[c] + FGridLineWidth;
-    int left = FColCount - 1, used = 0;
-    while (left >= FFixedCols) {
-        used += FColWidths[left] + (used > 0 ? FGridLineWidth : 0);
-        if (used > avail) break;
-        --left;
-    }
-    return std::max(FFixedCols, std::min(left + 1, FColCount - 1));
+    const long long avail = ClientRect().Right - FCols.Span(0, FFixedCols);
+    const int left = FCols.FirstFitting(FColCount, avail + FGridLineWidth);
+    return std::max(FFixedCols, std::min(left, FColCount - 1));
 }
 
 // ---- scrolling
@@ -328,32 +368,19 @@ void TStringGrid::SetTopRow(int r) { SetTopLeft(FTopLeft.X, r); }
 void TStringGrid::SetLeftCol(int c) { SetTopLeft(c, FTopLeft.Y); }
 
 void TStringGrid::ClampInView() {
+    // The first top (left) from the current one on that shows the current cell whole.
+    const TRect client = ClientRect();
     int top = FTopLeft.Y, left = FTopLeft.X;
     if (FCurrent.Y < top) top = FCurrent.Y;
     else {
-        // Scroll down until the current row is fully visible.
-        const TRect client = ClientRect();
-        int fixedH = 0;
-        for (int r = 0; r < FFixedRows; ++r) fixedH += FRowHeights[r] + FGridLineWidth;
-        auto bottomOf = [&](int t) {
-            int y = fixedH;
-            for (int r = t; r <= FCurrent.Y; ++r) y += FRowHeights[r] + (r < FCurrent.Y ? FGridLineWidth : 0);
-            return y;
-        };
-        while (top < FCurrent.Y && bottomOf(top) > client.Bottom) ++top;
+        const long long avail = client.Bottom - FRows.Span(0, FFixedRows);
+        top = std::max(top, std::min(FCurrent.Y, FRows.FirstFitting(FCurrent.Y + 1, avail + FGridLineWidth)));
     }
     if (!(FOptions & goRowSelect)) {
         if (FCurrent.X < left) left = FCurrent.X;
         else {
-            const TRect client = ClientRect();
-            int fixedW = 0;
-            for (int c = 0; c < FFixedCols; ++c) fixedW += FColWidths[c] + FGridLineWidth;
-            auto rightOf = [&](int l) {
-                int x = fixedW;
-                for (int c = l; c <= FCurrent.X; ++c) x += FColWidths[c] + (c < FCurrent.X ? FGridLineWidth : 0);
-                return x;
-            };
-            while (left < FCurrent.X && rightOf(left) > client.Right) ++left;
+            const long long avail = client.Right - FCols.Span(0, FFixedCols);
+            left = std::max(left, std::min(FCurrent.X, FCols.FirstFitting(FCurrent.X + 1, avail + FGridLineWidth)));
         }
     }
     SetTopLeft(left, top);
@@ -660,7 +687,7 @@ void TStringGrid::Paint(TCanvas& canvas) {
     for (int r : rows)
         for (int c : cols) {
             const int x = ColLeft(c), y = RowTop(r);
-            const TRect rect = Rect(x, y, x + FColWidths[c], y + FRowHeights[r]);
+            const TRect rect = Rect(x, y, x + FCols.Size(c), y + FRows.Size(r));
             TGridDrawState state = 0;
             if (c < FFixedCols || r < FFixedRows) state |= gdFixed;
             else {
@@ -672,26 +699,24 @@ void TStringGrid::Paint(TCanvas& canvas) {
     // Grid lines to the right of and below every cell.
     if (FGridLineWidth > 0) {
         int right = 0, bottom = 0;
-        for (int c : cols) right = std::max(right, ColLeft(c) + FColWidths[c] + FGridLineWidth);
-        for (int r : rows) bottom = std::max(bottom, RowTop(r) + FRowHeights[r] + FGridLineWidth);
+        for (int c : cols) right = std::max(right, ColLeft(c) + FCols.Size(c) + FGridLineWidth);
+        for (int r : rows) bottom = std::max(bottom, RowTop(r) + FRows.Size(r) + FGridLineWidth);
         right = std::min(right, client.Right);
         bottom = std::min(bottom, client.Bottom);
         for (int c : cols) {
             const bool fixed = c < FFixedCols;
-            const int x = ColLeft(c) + FColWidths[c];
+            const int x = ColLeft(c) + FCols.Size(c);
             const bool fixedLine = FOptions & goFixedVertLine, line = FOptions & goVertLine;
-            int fixedBottom = 0;
-            for (int r = 0; r < FFixedRows; ++r) fixedBottom += FRowHeights[r] + FGridLineWidth;
+            const int fixedBottom = ClampToInt(FRows.Span(0, FFixedRows));
             if (fixed ? fixedLine : fixedLine && FFixedRows > 0)
                 canvas.PaintRect(Rect(x, 0, x + FGridLineWidth, fixed ? bottom : std::min(fixedBottom, bottom)), clBlack);
             if (!fixed && line) canvas.PaintRect(Rect(x, fixedBottom, x + FGridLineWidth, bottom), clSilver);
         }
         for (int r : rows) {
             const bool fixed = r < FFixedRows;
-            const int y = RowTop(r) + FRowHeights[r];
+            const int y = RowTop(r) + FRows.Size(r);
             const bool fixedLine = FOptions & goFixedHorzLine, line = FOptions & goHorzLine;
-            int fixedRight = 0;
-            for (int c = 0; c < FFixedCols; ++c) fixedRight += FColWidths[c] + FGridLineWidth;
+            const int fixedRight = ClampToInt(FCols.Span(0, FFixedCols));
             if (fixed ? fixedLine : fixedLine && FFixedCols > 0)
                 canvas.PaintRect(Rect(0, y, fixed ? right : std::min(fixedRight, right), y + FGridLineWidth), clBlack);
             if (!fixed && line) canvas.PaintRect(Rect(fixedRight, y, right, y + FGridLineWidth), clSilver);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -26,6 +27,34 @@ struct TGridRect {
     bool operator==(const TGridRect&) const = default;
 };
 
+// The sizes along one axis of a grid, row heights or column widths, each followed by the grid
+// line. Sums over a range cost O(1) while every size is the default and O(log n) otherwise.
+class TGridAxis {
+public:
+    int Count() const { return static_cast<int>(FSizes.size()); }
+    int Size(int i) const { return FSizes[i]; }
+    void SetCount(int n);  // new entries get the default size
+    void SetSize(int i, int size);
+    void SetDefault(int size);  // every entry gets it
+    void SetLine(int width);
+    // Sum of size + line over the entries [a, b).
+    long long Span(int a, int b) const { return Prefix(b) - Prefix(a); }
+    // The largest k in [0, Count - start] with Span(start, start + k) <= budget; 0 for a negative budget.
+    int Fit(int start, long long budget) const;
+    // The smallest i in [0, end] with Span(i, end) <= budget; end for a negative budget.
+    int FirstFitting(int end, long long budget) const;
+
+private:
+    long long Prefix(int i) const;
+    int Largest(long long target) const;  // the largest j with Prefix(j) <= target, target >= 0
+    void Build() const;
+    std::vector<int> FSizes;
+    int FDefault = 0, FLine = 0;
+    int FOdd = 0;                          // entries whose size is not the default
+    mutable std::vector<long long> FTree;  // Fenwick tree of size + line, while FOdd > 0
+    mutable bool FTreeValid = false;
+};
+
 using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, const std::string& Value)>;
@@ -47,8 +76,9 @@ public:
 
     // Cells[col][row]; outside the grid reads give "" and writes are dropped.
     const std::string& Cells(int col, int row) const;
-    void SetCells(int col, int row, const std::string& s);
-    void SetCell(int col, int row, const std::string& s) { SetCells(col, row, s); }
+    // A cell keeps its storage: a text no longer than the one before takes no allocation.
+    void SetCells(int col, int row, std::string_view s);
+    void SetCell(int col, int row, std::string_view s) { SetCells(col, row, s); }
 
     // Current cell. Setting it runs OnSelectCell first; a refused selection keeps the cell.
     int Col() const { return FCurrent.X; }
@@ -142,16 +172,16 @@ private:
     void ClampInView();
     void SetTopLeft(int col, int row);
     void EditorChanged();
-    void SizeChanged();
+    void SizeChanged(int oldRows);
     int RowTop(int row) const;   // unclipped top of a row when shown, or INT_MIN
     int ColLeft(int col) const;
-    int TotalWidth() const;
-    int TotalHeight() const;
+    long long TotalWidth() const { return FCols.Span(0, FColCount); }
+    long long TotalHeight() const { return FRows.Span(0, FRowCount); }
     void ScrollBars(bool& vert, bool& horz) const;
 
     int FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;
-    std::vector<std::vector<std::string>> FCells;  // [col][row]
-    std::vector<int> FColWidths, FRowHeights;
+    std::vector<std::vector<std::string>> FCells;  // [col][row]; rows past the count may be kept
+    TGridAxis FCols, FRows;
     int FDefaultColWidth = 64, FDefaultRowHeight = 24, FGridLineWidth = 1;
     TGridOptions FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     TColor FFixedColor = clBtnFace;

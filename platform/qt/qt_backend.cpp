@@ -84,8 +84,11 @@ public:
     void Detach() {
         for (TComponent* c : FWatched)
             if (c->Observer == this) c->Observer = nullptr;
+        for (auto& [c, w] : FWidgets)
+            if (auto* g = dynamic_cast<KGrid*>(w)) g->ControlGone();
         FWatched.clear();
         FWidgets.clear();
+        FHotGrid = nullptr;
     }
 
     KForm* Window() const { return FWindow; }
@@ -95,6 +98,11 @@ public:
     }
 
     void Changed(TComponent& component, TChange what) override {
+        // The many cell changes of a refill take the shortest way to the grid's widget.
+        if (&component == FHotGrid && (what == TChange::Cells || what == TChange::Repaint)) {
+            FHotGridWidget->Follow(what);
+            return;
+        }
         if (what == TChange::Destroyed) {
             Forget(&component);
             return;
@@ -129,6 +137,12 @@ public:
             if (auto* web = dynamic_cast<KWeb*>(w)) web->Navigate();
             break;
         default:
+            if (auto* g = dynamic_cast<KGrid*>(w)) {
+                FHotGrid = &component;
+                FHotGridWidget = g;
+                g->Follow(what);
+                break;
+            }
             if (auto* s = dynamic_cast<KSync*>(w)) s->SyncFromControl();
             if (auto* label = dynamic_cast<TLabel*>(control)) Place(*label, w);
             break;
@@ -154,14 +168,18 @@ private:
             FBackend.FormGone(FForm);
             return;
         }
+        if (c == FHotGrid) FHotGrid = nullptr;
         auto it = FWidgets.find(c);
         if (it != FWidgets.end()) {
             QWidget* w = it->second;
             FWidgets.erase(it);
+            if (auto* g = dynamic_cast<KGrid*>(w)) g->ControlGone();
             // Widgets of child controls go with it; their controls stop being watched here.
             for (auto i = FWidgets.begin(); i != FWidgets.end();) {
                 if (w->isAncestorOf(i->second)) {
                     if (i->first->Observer == this) i->first->Observer = nullptr;
+                    if (i->first == FHotGrid) FHotGrid = nullptr;
+                    if (auto* g = dynamic_cast<KGrid*>(i->second)) g->ControlGone();
                     FWatched.erase(std::remove(FWatched.begin(), FWatched.end(), i->first), FWatched.end());
                     i = FWidgets.erase(i);
                 } else {
@@ -315,6 +333,8 @@ private:
     std::map<TComponent*, QWidget*> FWidgets;
     std::vector<TComponent*> FWatched;
     bool FMenuPending = false;
+    TComponent* FHotGrid = nullptr;  // the grid whose widget took the last grid change
+    KGrid* FHotGridWidget = nullptr;
 };
 
 // ---- QtBackend

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include "platform/runtime/text.h"
@@ -35,23 +36,52 @@ QFont ToQFont(const TFont& f) {
 
 void QtCanvas::PaintRect(const TRect& r, TColor color) {
     if (r.IsEmpty()) return;
+    const TRect* c = FPending ? &FPending->clip : nullptr;
+    if (c && r.Left <= c->Left && r.Top <= c->Top && r.Right >= c->Right && r.Bottom >= c->Bottom) FPending.reset();
+    Flush();
     FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
 }
 
 void QtCanvas::PaintLine(int x1, int y1, int x2, int y2, TColor color, int width) {
+    Flush();
     FPainter.save();
     FPainter.setPen(QPen(ToQColor(color), width));
     FPainter.drawLine(x1, y1, x2, y2);
     FPainter.restore();
 }
 
+void QtCanvas::UseFont() {
+    if (FFont && Font.Name == FFace.Name && Font.Size == FFace.Size && Font.Style == FFace.Style &&
+        Font.Charset == FFace.Charset)
+        return;
+    FFace = Font;
+    FFont = ToQFont(Font);
+    FFaceKey = FFont->key();
+    FMetrics.emplace(*FFont);
+}
+
 void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* clip, int underline) {
+    Flush();
+    if (clip) FPending = PendingText{x, y, text, *clip, underline, Font};
+    else DrawTextNow(x, y, text, clip, underline);
+}
+
+void QtCanvas::Flush() {
+    if (!FPending) return;
+    PendingText t = std::move(*FPending);
+    FPending.reset();
+    std::swap(Font, t.font);
+    DrawTextNow(t.x, t.y, t.text, &t.clip, t.underline);
+    std::swap(Font, t.font);
+}
+
+void QtCanvas::DrawTextNow(int x, int y, const std::string& text, const TRect* clip, int underline) {
     FPainter.save();
     if (clip) FPainter.setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()), Qt::IntersectClip);
-    QFont f = ToQFont(Font);
-    FPainter.setFont(f);
+    UseFont();
+    FPainter.setFont(*FFont);
     FPainter.setPen(ToQColor(Font.Color));
-    QFontMetrics fm(f);
+    const QFontMetrics& fm = *FMetrics;
     const QString q = ToQ(text);
     FPainter.drawText(x, y + fm.ascent(), q);
     if (underline >= 0 && underline < q.size()) {
@@ -64,6 +94,7 @@ void QtCanvas::PaintText(int x, int y, const std::string& text, const TRect* cli
 }
 
 void QtCanvas::PaintFocusRect(const TRect& r) {
+    Flush();
     FPainter.save();
     QPen pen(Qt::black, 1, Qt::DotLine);
     FPainter.setPen(pen);
@@ -72,6 +103,25 @@ void QtCanvas::PaintFocusRect(const TRect& r) {
     FPainter.restore();
 }
 
-int QtCanvas::MeasureText(const std::string& text) { return QFontMetrics(ToQFont(Font)).horizontalAdvance(ToQ(text)); }
+int QtCanvas::MeasureText(const std::string& text) {
+    UseFont();
+    // The same texts come back from paint to paint (row numbers, groups, headers): their widths
+    // are kept for the face measured last.
+    static QString face;
+    static QHash<QString, int> widths;
+    if (FFaceKey != face || widths.size() > 4096) {
+        face = FFaceKey;
+        widths.clear();
+    }
+    const QString q = ToQ(text);
+    auto it = widths.constFind(q);
+    if (it != widths.constEnd()) return *it;
+    const int w = FMetrics->horizontalAdvance(q);
+    widths.insert(q, w);
+    return w;
+}
 
-int QtCanvas::LineHeight() { return QFontMetrics(ToQFont(Font)).height(); }
+int QtCanvas::LineHeight() {
+    UseFont();
+    return FMetrics->height();
+}

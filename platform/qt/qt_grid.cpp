@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <qdrawutil.h>
@@ -53,6 +54,40 @@ KGrid::KGrid(TStringGrid& grid, QWidget* parent) : QWidget(parent), Grid(grid) {
 }
 
 void KGrid::SyncFromControl() {
+    SyncBars();
+    SyncEditor();
+    RequestPaint();
+}
+
+void KGrid::Follow(TChange what) {
+    switch (what) {
+    case TChange::Cells:
+    case TChange::Repaint: break;
+    case TChange::Editor: SyncEditor(); break;
+    default:
+        if (!FSyncPosted) {
+            FSyncPosted = true;
+            QMetaObject::invokeMethod(this, [this] {
+                FSyncPosted = false;
+                if (FGone) return;
+                SyncBars();
+                SyncEditor();
+            }, Qt::QueuedConnection);
+        }
+        break;
+    }
+    RequestPaint();
+}
+
+void KGrid::ControlGone() { FGone = true; }
+
+void KGrid::RequestPaint() {
+    if (FPaintRequested) return;
+    FPaintRequested = true;
+    update();
+}
+
+void KGrid::SyncBars() {
     const int b = Grid.BorderInset();
     const TRect client = Grid.ClientRect();
     const bool v = Grid.VertScrollBarVisible(), h = Grid.HorzScrollBarVisible();
@@ -70,6 +105,10 @@ void KGrid::SyncFromControl() {
     HBar->setValue(Grid.LeftCol());
     HBar->setVisible(h);
     HBar->blockSignals(false);
+}
+
+void KGrid::SyncEditor() {
+    const int b = Grid.BorderInset();
     const TRect r = Grid.EditorRect();
     if (Grid.EditorOpen() && !r.IsEmpty()) {
         Editor->setFont(ToQFont(Grid.Font()));
@@ -82,10 +121,11 @@ void KGrid::SyncFromControl() {
         Editor->hide();
         if (had) setFocus(Qt::OtherFocusReason);
     }
-    update();
 }
 
-void KGrid::paintEvent(QPaintEvent*) {
+void KGrid::paintEvent(QPaintEvent* e) {
+    FPaintRequested = false;
+    if (FGone) return;
     QPainter p(this);
     const int b = Grid.BorderInset();
     const QRect all = rect();
@@ -102,6 +142,8 @@ void KGrid::paintEvent(QPaintEvent*) {
     // The corner between the scroll bars.
     p.fillRect(QRect(b, b, all.width() - 2 * b, all.height() - 2 * b).adjusted(c.Right, c.Bottom, 0, 0),
                ToQColor(clBtnFace));
+    // A paint under the scroll bars alone (they are repainted when set) leaves the cells alone.
+    if (!e->region().intersects(QRect(b, b, c.Width(), c.Height()))) return;
     p.translate(b, b);
     p.setClipRect(QRect(0, 0, c.Width(), c.Height()));
     QtCanvas canvas(p);

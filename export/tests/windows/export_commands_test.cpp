@@ -60,7 +60,8 @@ protected:
         TempDirTest::TearDown();
     }
 
-    std::string MakeDesign(const std::string& file, const std::vector<std::pair<std::string, Bytes>>& extra = {}) {
+    std::string MakeDesign(const std::string& file, const std::vector<std::pair<std::string, Bytes>>& extra = {},
+                           const std::function<void(TDesignRecord&)>& shape = {}) {
         auto record = std::make_unique<TDesignRecord>();
         record->Name = "Zkouška"_cp;
         for (uint8_t& s : record->ColumnSwitchable) s = 1;
@@ -72,6 +73,7 @@ protected:
         record->PageBegin = "[$N]";
         record->ItemBlock[0] = "($1 $4)";
         record->MenuEntry = "<$N>";
+        if (shape) shape(*record);
         TDesignPackageWriter writer(At(file), *record);
         writer.Attach("preview.jpg", EncodeJpeg(DrawPreview()));
         writer.Attach("logo.gif", Pattern(100));
@@ -295,6 +297,56 @@ TEST_F(ExportCommandTest, AnErrorStopsTheExportAndRefreshesTheGrid) {
     // Its "OK" hides it.
     ProgressForm->Button1->UserClick();
     EXPECT_FALSE(ProgressForm->Visible());
+}
+
+// Templates that copy the collected block into itself, or repeat long values on every line, stop
+// the export at the bound of a page's text instead of exhausting memory.
+TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
+    const auto repeated = [](const char* code) {
+        std::string line;
+        for (int k = 0; k < 127; ++k) line += code;
+        return line;
+    };
+    const std::string copies = "x" + repeated("$G");
+    TPriceItem described = Row(1, "d");
+    for (ShortString& piece : described.Description) piece = std::string(255, 'p');
+    const TPriceItem separator = InGroups(Item(1, "s", "<oddeleni>", "0"), "0", "0");
+    const struct {
+        const char* what;
+        std::function<void(TDesignRecord&)> shape;
+        TPriceItem row;
+        const char* stoppedAt;
+    } cases[] = {
+        {"promoted rows", [&](TDesignRecord& d) { d.PromotionItem[0] = copies; }, Row(1, "a"), "main0.html"},
+        {"menu sub-entries", [&](TDesignRecord& d) { d.MenuSubEntry = copies; }, separator, "menu.html"},
+        {"item blocks", [&](TDesignRecord& d) { for (ShortString& line : d.ItemBlock) line = repeated("$3"); },
+         described, "main1.html"},
+    };
+    const std::size_t bound = MaxExpandedText;
+    MaxExpandedText = std::size_t{16} << 20;
+    Stored.ExportPromotion = 1;
+    Start({"A"}, {});
+    for (const auto& c : cases) {
+        MakeDesign("grow.dp2", {}, c.shape);
+        Settings.ExportDesignPath = At("grow.dp2");
+        PriceItems.assign(10, c.row);
+        fs::remove_all(Dir / "web");
+        fs::create_directory(Dir / "web");
+        Ui.Ui.Clear();
+        ProgressForm->Hide();
+        WebExport([](THTMLExport& d) {
+            d.ETitle->SetText("Nový titul"_cp);
+            PressExport(d);
+        });
+        EXPECT_EQ(Errors(), std::vector<std::string>{ETextTooLong().Message}) << c.what;
+        EXPECT_LT(ExportState.CollectedBlock.capacity(), 1024u) << c.what;  // released, not kept
+        EXPECT_LT(ExportState.PageBuffer.capacity(), 1024u) << c.what;
+        EXPECT_EQ(fs::file_size(Dir / "web" / c.stoppedAt), 0u) << c.what;
+        EXPECT_TRUE(ProgressForm->Visible()) << c.what;
+        EXPECT_FALSE(XExplorer->Visible()) << c.what;
+        EXPECT_EQ(Settings.ExportTitle.str(), Stored.ExportTitle.str()) << c.what;
+    }
+    MaxExpandedText = bound;
 }
 
 TEST_F(ExportCommandTest, ABadCoefficientEndsTheExportBeforeTheDialog) {

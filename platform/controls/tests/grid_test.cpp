@@ -191,4 +191,74 @@ TEST_F(GridFixture, PaintsOnlyVisibleCellsThroughOnDrawCell) {
     EXPECT_EQ(it->underline, 1);
 }
 
+// Rows of other heights, the last row, a grid without scrollable rows and scrolling to the end,
+// each checked against sums taken row by row.
+TEST_F(GridFixture, GeometryMatchesRowByRowSumsForRowsOfOtherHeights) {
+    struct Case {
+        int rows, fixed;
+        std::vector<std::pair<int, int>> heights;  // row, height
+    };
+    const Case cases[] = {
+        {6, 1, {}},                                   // every row fits
+        {2, 1, {}},                                   // the header and one row
+        {1, 0, {}},                                   // one row, nothing fixed
+        {1000, 1, {}},
+        {1000, 1, {{0, 30}, {5, 40}, {999, 60}}},     // a taller header, a middle row, the last row
+        {300, 1, {{3, 0}, {4, 2}, {150, 90}, {298, 200}}},
+        {50, 1, {{49, 400}}},                         // the last row taller than the view
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("rows " + std::to_string(k.rows));
+        grid->SetRowCount(k.rows);
+        grid->SetFixedRows(k.fixed);
+        grid->SetDefaultRowHeight(16);
+        for (auto [r, h] : k.heights) {
+            (void)grid->MaxTopRow();  // sums read between the changes
+            grid->SetRowHeights(r, h);
+        }
+        const int bottom = grid->ClientRect().Bottom;
+        auto h = [&](int r) { return grid->RowHeights(r); };
+        auto top = [&](int t, int r) {  // unclipped top of row r, scrollable rows from t on
+            int y = 0;
+            for (int i = 0; i < std::min(r, k.fixed); ++i) y += h(i) + 1;
+            for (int i = t; i < r; ++i) y += h(i) + 1;
+            return y;
+        };
+        int maxTop = k.rows - 1;
+        while (maxTop > k.fixed && top(maxTop - 1, k.rows) - 1 <= bottom) --maxTop;
+        maxTop = std::max(k.fixed, maxTop);
+        EXPECT_EQ(grid->MaxTopRow(), maxTop);
+        for (int t : {k.fixed, (k.fixed + maxTop) / 2, maxTop, k.rows - 1}) {
+            grid->SetTopRow(t);
+            t = std::min(std::max(t, k.fixed), maxTop);
+            ASSERT_EQ(grid->TopRow(), t);
+            int visible = 0;
+            while (t + visible < k.rows && top(t, t + visible) + h(t + visible) <= bottom) ++visible;
+            EXPECT_EQ(grid->VisibleRowCount(), visible);
+            for (int r = t; r < k.rows && top(t, r) < bottom; ++r) {
+                if (h(r) > 0) {
+                    EXPECT_EQ(grid->CellRect(1, r).Top, top(t, r)) << r;
+                }
+            }
+            for (int y = 0; y < bottom; ++y) {
+                int want = -1;
+                for (int r = 0; r < k.rows && want < 0; ++r)
+                    if ((r < k.fixed || r >= t) && y < top(t, r) + h(r) + 1) want = r;
+                ASSERT_EQ(grid->MouseCoord(40, y).Y, want) << y;
+            }
+        }
+        // Ctrl+End from the top: the last row is shown, from the first top row that shows it whole.
+        grid->SetTopRow(k.fixed);
+        grid->UserKeyDown(VK_HOME, ssCtrl);
+        grid->UserKeyDown(VK_END, ssCtrl);
+        const int last = k.rows - 1;
+        EXPECT_EQ(grid->Row(), last);
+        int want = k.fixed;
+        while (want < last && top(want, last) + h(last) > bottom) ++want;
+        EXPECT_EQ(grid->TopRow(), std::min(want, maxTop));
+        grid->UserKeyDown(VK_HOME, ssCtrl);
+        EXPECT_EQ(grid->TopRow(), k.fixed);
+    }
+}
+
 }  // namespace

@@ -337,4 +337,36 @@ TEST_F(GridWindow, EditingRowOneThenShowingAnEmptySheetAddsNoRow) {
     EXPECT_EQ(PriceItems[1].Sheet, 2);
 }
 
+// A price typed on row 1, then a command refills the grid with another record in row 1 while the
+// editor is still open; the editor then closes as the user clicks another cell.
+struct RefillCase {
+    const char* name;
+    std::function<void(GridWindow&)> refill;
+};
+
+class EditorAcrossARefill : public GridWindow, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(EditorAcrossARefill, StoresNothingIntoTheRowNowUnderIt) {
+    Open({"A", "B"}, {Item(1, "b", "", "5"), Item(1, "a", "", "dohodou"), Item(2, "c", "", "dohodou")});
+    Click(4, 1);
+    Grid().UserType("7");
+    GetParam().refill(*this);
+    ASSERT_EQ(Cell(4, 1), "dohodou");
+    Click(2, 1);
+    EXPECT_EQ(RecordOfRow(F(), 1)->Price.str(), "dohodou");
+    EXPECT_TRUE(Ui().Messages.empty()) << Ui().MessageTexts().front();
+    for (const TPriceItem& item : PriceItems) {
+        if (item.Product == "b") {
+            EXPECT_EQ(item.Price.str(), "7");  // the typed text stays stored
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorAcrossARefill,
+    ::testing::Values(RefillCase{"TabChange", [](GridWindow& t) { t.F().TabControl1->UserClickTab(1); }},
+                      RefillCase{"Sort", [](GridWindow& t) { t.Choose(t.F().Manufacturer1); }},
+                      RefillCase{"DeleteRow", [](GridWindow& t) { t.Choose(t.F().Smazat1); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
