@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/runtime/convert.h"
@@ -50,90 +47,34 @@ PriceKey MakePriceKey(long double value, uint32_t slot) {
     return {mantissa, slot, static_cast<uint16_t>(signExponent | 0x8000)};
 }
 
-// One run of a permutation cycle: places chain[first .. first + count) each receive the record of
-// the next place; the last receives the record saved in tail (or, for a whole cycle, the first
-// record, saved before the run starts).
-struct CycleRun {
-    size_t first, count;
-    TPriceItem* tail;  // nullptr for a whole cycle
-};
-
-void MoveRun(std::vector<TPriceItem>& items, const std::vector<size_t>& chain, const CycleRun& run) {
-    TPriceItem scratch;
-    const size_t* c = chain.data() + run.first;
-    const size_t n = run.count;
-    if (!run.tail) std::memcpy(&scratch, &items[c[0]], sizeof(TPriceItem));
-    constexpr size_t ahead = 4;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (i + 1 + ahead < n) {
-            const char* p = reinterpret_cast<const char*>(&items[c[i + 1 + ahead]]);
-            for (size_t b = 0; b < sizeof(TPriceItem); b += 64) __builtin_prefetch(p + b);
-        }
-        std::memcpy(&items[c[i]], &items[c[i + 1]], sizeof(TPriceItem));
-    }
-    std::memcpy(&items[c[n - 1]], run.tail ? run.tail : &scratch, sizeof(TPriceItem));
-}
-
-// Moves records so that place j of the stretch receives the record that was at place order[j].
-// Moving is bound by memory, so large stretches move on a few threads: the cycles of the
-// permutation are cut into runs of about equal length, and the first record of each run of a cut
-// cycle is saved before any run starts.
+// Moves records so that place j of the stretch receives the record that was at place order[j]:
+// each cycle of the permutation through one scratch record, reading a few records ahead.
 void ApplyOrder(std::vector<TPriceItem>& items, const std::vector<size_t>& places,
                 const std::vector<uint32_t>& order) {
     const size_t m = order.size();
-    std::vector<size_t> chain;  // the cycles one after another, as places in items
-    std::vector<std::pair<size_t, size_t>> cycles;  // (first, length) in chain
-    chain.reserve(m);
+    std::vector<size_t> cycle;  // places in items, each receiving the record of the next
+    cycle.reserve(m);
     std::vector<bool> done(m, false);
+    TPriceItem scratch;
+    constexpr size_t ahead = 4;
     for (size_t j = 0; j < m; ++j) {
         if (done[j] || order[j] == j) continue;
-        const size_t first = chain.size();
+        cycle.clear();
         for (size_t k = j; !done[k]; k = order[k]) {
             done[k] = true;
-            chain.push_back(places[k]);
+            cycle.push_back(places[k]);
         }
-        cycles.emplace_back(first, chain.size() - first);
-    }
-    if (chain.empty()) return;
-
-    constexpr size_t parallelFrom = 8192;  // records; below that a thread costs more than it brings
-    const size_t threads = chain.size() < parallelFrom ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const size_t longest = (chain.size() + threads - 1) / threads;
-    std::vector<CycleRun> runs;
-    std::deque<TPriceItem> saved;  // the first records of the runs of cut cycles
-    for (const auto& [first, length] : cycles) {
-        if (length <= longest) {
-            runs.push_back({first, length, nullptr});
-            continue;
-        }
-        const size_t from = runs.size();
-        for (size_t a = first; a < first + length; a += longest) {
-            saved.push_back(items[chain[a]]);
-            runs.push_back({a, std::min(longest, first + length - a), nullptr});
-        }
-        const size_t pieces = runs.size() - from;
-        for (size_t r = 0; r < pieces; ++r) runs[from + r].tail = &saved[saved.size() - pieces + (r + 1) % pieces];
-    }
-
-    auto moveRuns = [&](size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r) MoveRun(items, chain, runs[r]);
-    };
-    // Consecutive runs to each thread, about the same number of records each; the last share here.
-    std::vector<std::thread> workers;
-    size_t begin = 0, moved = 0;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        moved += runs[r].count;
-        if (workers.size() + 1 < threads && moved >= chain.size() * (workers.size() + 1) / threads) {
-            try {
-                workers.emplace_back(moveRuns, begin, r + 1);
-            } catch (const std::system_error&) {
-                moveRuns(begin, r + 1);  // no thread to be had: the share moves here
+        const size_t n = cycle.size();
+        std::memcpy(&scratch, &items[cycle[0]], sizeof(TPriceItem));
+        for (size_t i = 0; i + 1 < n; ++i) {
+            if (i + 1 + ahead < n) {
+                const char* p = reinterpret_cast<const char*>(&items[cycle[i + 1 + ahead]]);
+                for (size_t b = 0; b < sizeof(TPriceItem); b += 64) __builtin_prefetch(p + b);
             }
-            begin = r + 1;
+            std::memcpy(&items[cycle[i]], &items[cycle[i + 1]], sizeof(TPriceItem));
         }
+        std::memcpy(&items[cycle[n - 1]], &scratch, sizeof(TPriceItem));
     }
-    moveRuns(begin, runs.size());
-    for (std::thread& w : workers) w.join();
 }
 
 void SortTextStretch(std::vector<TPriceItem>& items, const std::vector<size_t>& places, TSortKey key) {
