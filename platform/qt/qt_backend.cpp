@@ -481,7 +481,9 @@ bool QtBackend::RunFileDialog(TFileDialogRequest& request) {
     for (const auto& [name, patterns] : ParseFilter(request.Filter)) {
         QString p = ToQ(patterns);
         p.replace(';', ' ');
-        filters << ToQ(name) + " (" + p.simplified() + ")";
+        // A name that already shows its patterns ("Text (*.txt)") is shown as it is.
+        const QString shown = ToQ(name), tail = " (" + p.simplified() + ")";
+        filters << (shown.endsWith(tail) ? shown : shown + tail);
     }
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);

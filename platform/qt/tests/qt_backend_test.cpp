@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
@@ -258,6 +259,21 @@ TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"&No", "&Yes"}));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+}
+
+// A filter whose name already shows its patterns is offered once, not as "Kalvero Files (*.kvf) (*.kvf)".
+TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
+    TOpenDialog dialog(form.get());
+    dialog.Filter = "Kalvero Files (*.kvf)|*.kvf|Obrázky|*.jpg;*.gif"_cp;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shown = dlg->nameFilters();
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(shown, (QStringList{"Kalvero Files (*.kvf)", "Obrázky (*.jpg *.gif)"}));
 }
 
 // A caption change must not re-create the shown window: the window manager would place it anew.
