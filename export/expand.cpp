@@ -34,7 +34,7 @@ void AppendCut(std::string& out, std::string_view text, int32_t limit) {
     }
 }
 
-std::string_view View(const ShortString& s) { return std::string_view(s.Chars, s.Len); }
+std::string_view View(const ShortString& s) { return s.view(); }
 std::string_view View(const ShortString50& s) { return std::string_view(s.Chars, s.Len > 50 ? 50 : s.Len); }
 
 // The colour of a promotion group; empty for a group outside the six colours.

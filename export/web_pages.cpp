@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string_view View(const ShortString& s) { return std::string_view(s.Chars, s.Len); }
-
 // One page file: created anew when opened, written in one piece when done.
 class TPageFile {
 public:
@@ -76,11 +74,11 @@ private:
     }
 
     void Raw(std::span<const ShortString> lines) {
-        for (const ShortString& line : lines) S.PageBuffer.append(View(line));
+        for (const ShortString& line : lines) S.PageBuffer.append(line.view());
     }
     void Expand(std::string& out, std::span<const ShortString> lines) {
         for (const ShortString& line : lines)
-            if (line.Len) AppendExpanded(out, Context, View(line));
+            if (line.Len) AppendExpanded(out, Context, line.view());
     }
     void Expand(std::string& out, const ShortString& line) { Expand(out, std::span<const ShortString>(&line, 1)); }
     // Into CollectedBlock, which $G reads: each line is expanded whole before it is appended, and
@@ -89,7 +87,7 @@ private:
         for (const ShortString& line : lines) {
             if (!line.Len) continue;
             Scratch.clear();
-            AppendExpanded(Scratch, Context, View(line), MaxExpandedText - S.CollectedBlock.size());
+            AppendExpanded(Scratch, Context, line.view(), MaxExpandedText - S.CollectedBlock.size());
             S.CollectedBlock += Scratch;
         }
     }
@@ -231,6 +229,6 @@ void StoreExportText(TSettings& settings, const std::string& text) {
 
 std::string JoinedExportText(const TSettings& settings) {
     std::string text;
-    for (const ShortString& piece : settings.ExportText) text.append(View(piece));
+    for (const ShortString& piece : settings.ExportText) text.append(piece.view());
     return text;
 }

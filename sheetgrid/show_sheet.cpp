@@ -44,7 +44,6 @@ void TForm1::ShowSheet() {
 
     const int rows = static_cast<int>(RowList.size()) - 1;
     grid.SetRowCount(rows + 2);
-    auto view = [](const ShortString& s) { return std::string_view(s.Chars, s.Len); };
     std::string number, description;
     for (int r = 1; r <= rows; ++r) {
         TPriceItem& item = PriceItems[RowList[r]];
@@ -53,15 +52,15 @@ void TForm1::ShowSheet() {
         number = IntToStr(r);
         number += "   ";
         description.clear();
-        for (const ShortString& piece : item.Description) description += view(piece);
+        for (const ShortString& piece : item.Description) description += piece.view();
         grid.SetCells(0, r, number);
-        grid.SetCells(1, r, view(item.Product));
-        grid.SetCells(2, r, view(item.Type));
+        grid.SetCells(1, r, item.Product.view());
+        grid.SetCells(2, r, item.Type.view());
         grid.SetCells(3, r, description);
-        grid.SetCells(4, r, view(item.Price));
-        grid.SetCells(5, r, view(item.MarginGroup));
-        grid.SetCells(6, r, view(item.Picture));
-        grid.SetCells(7, r, view(item.PromotionGroup));
+        grid.SetCells(4, r, item.Price.view());
+        grid.SetCells(5, r, item.MarginGroup.view());
+        grid.SetCells(6, r, item.Picture.view());
+        grid.SetCells(7, r, item.PromotionGroup.view());
     }
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCells(c, rows + 1, "");
 }

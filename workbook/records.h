@@ -14,7 +14,8 @@ struct ShortString {
     uint8_t Len = 0;
     char Chars[255] = {};
 
-    std::string str() const { return std::string(Chars, Len); }
+    std::string_view view() const { return std::string_view(Chars, Len); }
+    std::string str() const { return std::string(view()); }
     operator std::string() const { return str(); }
     // Keeps the first 255 characters.
     void assign(std::string_view s) {
@@ -22,7 +23,7 @@ struct ShortString {
         if (Len) std::memcpy(Chars, s.data(), Len);
     }
     ShortString& operator=(std::string_view s) { assign(s); return *this; }
-    bool operator==(std::string_view s) const { return std::string_view(Chars, Len) == s; }
+    bool operator==(std::string_view s) const { return view() == s; }
 };
 static_assert(sizeof(ShortString) == 256);
 

@@ -83,7 +83,6 @@ int Rows(const benchmark::State& state) { return static_cast<int>(state.range(0)
 void BuildCellStrings(benchmark::State& state, int second) {
     Fill(Rows(state), second);
     std::vector<std::string> cells;
-    auto view = [](const ShortString& s) { return std::string_view(s.Chars, s.Len); };
     for (auto _ : state) {
         // Into the strings of the run before, as the grid's cells keep theirs.
         cells.resize(8 * (static_cast<size_t>(Rows(state)) + 2));
@@ -94,15 +93,15 @@ void BuildCellStrings(benchmark::State& state, int second) {
             ++r;
             cells[at] = IntToStr(r);
             cells[at++] += "   ";
-            cells[at++].assign(view(item.Product));
-            cells[at++].assign(view(item.Type));
+            cells[at++].assign(item.Product.view());
+            cells[at++].assign(item.Type.view());
             std::string& description = cells[at++];
             description.clear();
-            for (const ShortString& piece : item.Description) description += view(piece);
-            cells[at++].assign(view(item.Price));
-            cells[at++].assign(view(item.MarginGroup));
-            cells[at++].assign(view(item.Picture));
-            cells[at++].assign(view(item.PromotionGroup));
+            for (const ShortString& piece : item.Description) description += piece.view();
+            cells[at++].assign(item.Price.view());
+            cells[at++].assign(item.MarginGroup.view());
+            cells[at++].assign(item.Picture.view());
+            cells[at++].assign(item.PromotionGroup.view());
         }
         benchmark::DoNotOptimize(cells.data());
     }
