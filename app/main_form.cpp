@@ -257,7 +257,7 @@ private:
 
 // A file that is no workbook is left as it is: the user is told, and nothing loads it.
 bool RefusedAsNoWorkbook(const std::string& path) {
-    if (!IsPlainlyNotAWorkbook(path)) return false;
+    if (!IsPlainlyNotAWorkbook(path, SettingsPath())) return false;
     MessageDlg("Soubor \""_cp + path + "\" není sešit programu Kalvero, nebyl otevřen ani změněn."_cp, mtError,
                mbOK);
     return true;
@@ -269,13 +269,19 @@ void TForm1::LoadWorkbook() {
     if (Settings.WorkbookPath.Len == 0) Settings.WorkbookPath = FreeWorkbookName(ProgramFolder);
     if (RefusedAsNoWorkbook(Settings.WorkbookPath.str())) Settings.WorkbookPath = FreeWorkbookName(ProgramFolder);
     TabStripSink sink(*TabControl1);
-    ReadWorkbookFile(Settings.WorkbookPath.str(), sink);
+    WorkbookFileOrigin origin;
+    KeepBeforeSave.reset();
+    if (ReadWorkbookFile(Settings.WorkbookPath.str(), sink, &origin) == WorkbookLoad::Read &&
+        !SavedAsRead(origin, HeaderText, TabControl1->Tabs().Items()))
+        KeepBeforeSave = origin.Id;  // the save would change its bytes: the first one keeps them
     TabControl1->SetTabIndex(TabControl1->Tabs().Count() > 0 ? 0 : -1);
     SetWorkbookCaption();
 }
 
 void TForm1::SaveWorkbook() {
-    WriteWorkbookFile(Settings.WorkbookPath.str(), HeaderText, TabControl1->Tabs().Items(), PriceItems);
+    WriteWorkbookFile(Settings.WorkbookPath.str(), HeaderText, TabControl1->Tabs().Items(), PriceItems,
+                      KeepBeforeSave);
+    KeepBeforeSave.reset();  // the file is the program's own now
     StoreSettings(Settings, SettingsPath());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/controls/grids.h"
 #include "platform/controls/menus.h"
 #include "platform/controls/stdctrls.h"
+#include "platform/runtime/files.h"
 #include "workbook/records.h"
 
 class TForm1 : public TForm {
@@ -113,6 +115,9 @@ public:
     void Componentlist1Click(TObject* Sender);
 
 private:
+    // The workbook file as loaded, when a save would change its bytes (another writer's filler, a
+    // trailing partial record): the first save over it keeps it as a backup.
+    std::optional<TFileId> KeepBeforeSave;
     // Each area binds the events of its handlers to the components here.
     void BindSheetGridEvents();
     void BindDialogEvents();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -33,7 +34,32 @@ TPriceItem NewPriceItem(int sheet) {
     return item;
 }
 
-WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink) {
+namespace {
+
+// The header record and the sheet records as the save writes them: zero bytes but the sheet count,
+// the sheets' numbers and the texts.
+std::vector<TPriceItem> HeadRecords(const std::string& headerText, std::span<const std::string> sheetNames) {
+    std::vector<TPriceItem> head(1 + sheetNames.size());
+    head[0].Sheet = static_cast<uint8_t>(sheetNames.size());
+    head[0].Product = headerText;
+    for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+        head[i + 1].Sheet = static_cast<uint8_t>(i + 1);
+        head[i + 1].Product = sheetNames[i];
+    }
+    return head;
+}
+
+}  // namespace
+
+bool SavedAsRead(const WorkbookFileOrigin& origin, const std::string& headerText,
+                 std::span<const std::string> sheetNames) {
+    if (origin.Size % WorkbookRecordSize != 0 || sheetNames.size() > MaxSheets) return false;
+    const std::vector<TPriceItem> head = HeadRecords(headerText, sheetNames);
+    return origin.Head.size() == head.size() * WorkbookRecordSize &&
+           std::memcmp(origin.Head.data(), head.data(), origin.Head.size()) == 0;
+}
+
+WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink, WorkbookFileOrigin* origin) {
     TBinaryFile file;
     const bool opened = file.OpenReadWrite(path);
     const std::uint64_t records = opened ? file.RecordCount(WorkbookRecordSize) : 0;
@@ -62,6 +88,14 @@ WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink) {
     file.ReadRecords(sheetRecords.data(), WorkbookRecordSize, present);
     for (const TPriceItem& r : sheetRecords) sink.AddSheet(r.Product.str());
     if (present < sheets) RaiseInOutError(ioerr::ReadBeyondEnd);
+    if (origin) {
+        origin->Id = file.Id();
+        origin->Size = file.Size();
+        const auto* h = reinterpret_cast<const unsigned char*>(&header);
+        const auto* r = reinterpret_cast<const unsigned char*>(sheetRecords.data());
+        origin->Head.assign(h, h + WorkbookRecordSize);
+        origin->Head.insert(origin->Head.end(), r, r + present * WorkbookRecordSize);
+    }
 
     // records comes from the file's size, so this never allocates more than the file holds.
     const auto count = static_cast<std::size_t>(records - 1 - sheets);
@@ -80,19 +114,14 @@ WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink) {
 }
 
 void WriteWorkbookFile(const std::string& path, const std::string& headerText,
-                       std::span<const std::string> sheetNames, std::span<const TPriceItem> items) {
+                       std::span<const std::string> sheetNames, std::span<const TPriceItem> items,
+                       std::optional<TFileId> keepPrevious) {
     if (sheetNames.size() > MaxSheets)
         throw Exception("Sešit může mít nejvýše 255 listů, tento jich má "_cp + std::to_string(sheetNames.size()) + ".");
 
-    std::vector<TPriceItem> head(1 + sheetNames.size());  // zero bytes but the count, number and text
-    head[0].Sheet = static_cast<uint8_t>(sheetNames.size());
-    head[0].Product = headerText;
-    for (std::size_t i = 0; i < sheetNames.size(); ++i) {
-        head[i + 1].Sheet = static_cast<uint8_t>(i + 1);
-        head[i + 1].Product = sheetNames[i];
-    }
+    const std::vector<TPriceItem> head = HeadRecords(headerText, sheetNames);
 
-    TReplacingFile file(path);
+    TReplacingFile file(path, keepPrevious);
     file.Write(head.data(), head.size() * WorkbookRecordSize);
     file.Write(items.data(), items.size() * WorkbookRecordSize);
     file.Commit();

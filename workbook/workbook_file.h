@@ -1,8 +1,10 @@
 // The workbook file: a header record, one record per sheet, then every item, 2817 bytes each.
 #pragma once
 
+#include "platform/runtime/files.h"
 #include "workbook/records.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,22 +44,39 @@ struct WorkbookData : WorkbookSink {
 
 enum class WorkbookLoad { Read, New };
 
+// A read file's header and sheet records as they were, so that a caller can tell a file that its
+// save writes again byte for byte from one whose bytes the save would change.
+struct WorkbookFileOrigin {
+    TFileId Id;
+    std::uint64_t Size = 0;
+    std::vector<unsigned char> Head;  // the header record, then the sheet records
+};
+
 // Reads the workbook file at path (code page 1250). Opening it for reading and writing is the one
 // tested step: a file that cannot be opened, or holds no whole record, gives a new workbook (one
 // sheet "Nový 1", one row on sheet 1) and is created empty under that name. Otherwise record 0 is
 // the header (byte 0 the sheet count S, the text at 257 the header text), the next S records the
 // sheets (the name at 257; byte 0 is not looked at), the rest the items; a trailing partial record
 // is ignored. A header promising more sheets than the file holds raises "Read beyond end of file"
-// after the sheets it does hold. Other failures raise EInOutError.
-WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink);
+// after the sheets it does hold. Other failures raise EInOutError. With origin, a file that was
+// read also gives its header and sheet records, size and identity there.
+WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink, WorkbookFileOrigin* origin = nullptr);
+
+// True when saving the workbook, its header text and sheet names as they are now, writes the file
+// of origin again byte for byte: no trailing partial record, and the header and sheet records as
+// the save makes them (the items are written as they were read).
+bool SavedAsRead(const WorkbookFileOrigin& origin, const std::string& headerText,
+                 std::span<const std::string> sheetNames);
 
 // Writes the workbook to path: the header record (byte 0 the sheet count, headerText at 257), one
 // record per sheet (byte 0 its number from 1, its name at 257), all other bytes of these zero, then
 // every item as it lies in memory. Texts are cut to 255 characters. The old file is replaced only
 // when the new one is complete: a failure raises EInOutError and leaves it byte-identical. More
 // than 255 sheets cannot be stored: that raises Exception before any file is touched.
+// When the file replaced is keepPrevious, it is kept beside the new one as a backup (TReplacingFile).
 void WriteWorkbookFile(const std::string& path, const std::string& headerText,
-                       std::span<const std::string> sheetNames, std::span<const TPriceItem> items);
+                       std::span<const std::string> sheetNames, std::span<const TPriceItem> items,
+                       std::optional<TFileId> keepPrevious = std::nullopt);
 inline void WriteWorkbookFile(const std::string& path, const WorkbookData& wb) {
     WriteWorkbookFile(path, wb.HeaderText, wb.SheetNames, wb.PriceItems);
 }

@@ -408,9 +408,11 @@ std::vector<std::pair<const char*, std::string>> NoWorkbooks() {
         r[0] = static_cast<char>(byte0);
         return r;
     };
+    std::string video = std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24);
+    video.resize(3 * WorkbookRecordSize, '\x11');  // byte 0 would promise no sheets
     return {{"a short letter", "Vážený pane,\r\nposílám ceník.\r\n"_cp},
             {"more sheets promised than held", record(4) + record(1)},
-            {"sheet records without their numbers", record(2) + record(1) + record(7)}};
+            {"an MP4 video", video}};
 }
 
 std::vector<char> Chars(const std::string& s) { return {s.begin(), s.end()}; }
@@ -477,6 +479,84 @@ TEST_F(MainWindow, AtStartUpAFileThatIsNoWorkbookGivesANewWorkbookAndStaysAsItIs
         ReadWorkbookFile(Folder + "Novy0.kvf", saved);
         EXPECT_EQ(saved.SheetNames, std::vector<std::string>{"Nový 1"_cp}) << what;
     }
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Backups(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find("kvf~") != std::string::npos) names.push_back(e.path().filename());
+    return names;
+}
+
+// Files whose bytes a save would not write again: another writer's filler in the header and sheet
+// records, a trailing partial record. The first save over one keeps it beside the new one.
+TEST_F(MainWindow, TheFirstSaveOverAFileItWouldChangeKeepsTheOldFileAsABackup) {
+    std::mt19937 rng(5);
+    const auto filler = [&](std::string& bytes, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<char>(rng());
+    };
+    PrepareWorkbook("made.kvf", {"Desky", "Disky"}, {Row(1, "a"), Row(2, "b"), Row(1, "c")});
+    const std::string made = Bytes(Dir / "made.kvf");
+    const std::size_t R = WorkbookRecordSize;
+    std::string legacy = made;
+    for (std::size_t r = 0; r < 3; ++r) {  // everything but byte 0 of the header and the texts at 257
+        filler(legacy, r * R + (r == 0 ? 1 : 0), r * R + 257);
+        filler(legacy, r * R + 257 + 1 + static_cast<unsigned char>(legacy[r * R + 257]), (r + 1) * R);
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"another writer's filler", legacy},
+                 {"a byte short", made.substr(0, made.size() - 1)},
+                 {"a trailing partial record", made + "part"}};
+    for (const auto& c : cases) {
+        DeleteMainWindow();
+        ResetWorkbookGlobals();
+        CreateMainWindow();
+        for (const auto& name : Backups(Dir)) fs::remove(Dir / name);
+        std::ofstream(Dir / "shop.kvf", std::ios::binary) << c.bytes;
+        TSettings s = DefaultSettings();
+        s.WorkbookPath = Folder + "shop.kvf";
+        StoreSettings(s, Folder + "gvkvs.kvs");
+
+        Form1->Show();
+        ASSERT_EQ(Tabs(), (std::vector<std::string>{"Desky", "Disky"})) << c.what;
+        PriceItems.at(0).Price = "99,90";
+        Form1->UserClose();
+        WorkbookData saved;
+        ReadWorkbookFile(Folder + "shop.kvf", saved);
+        EXPECT_EQ(saved.PriceItems.at(0).Price.str(), "99,90") << c.what;
+        EXPECT_EQ(Backups(Dir), std::vector<std::string>{"shop.kvf~"}) << c.what;
+        EXPECT_EQ(Bytes(Dir / "shop.kvf~"), c.bytes) << c.what;
+
+        // The file is the program's own now: the next run's save keeps no second copy.
+        DeleteMainWindow();
+        ResetWorkbookGlobals();
+        CreateMainWindow();
+        Form1->Show();
+        Form1->UserClose();
+        EXPECT_EQ(Backups(Dir), std::vector<std::string>{"shop.kvf~"}) << c.what;
+        EXPECT_EQ(Bytes(Dir / "shop.kvf~"), c.bytes) << c.what;
+    }
+}
+
+TEST_F(MainWindow, AWorkbookTheProgramWroteGetsNoBackup) {
+    PrepareWorkbook("shop.kvf", {"A", "B"}, {Row(1, "a"), Row(2, "b")});
+    Form1->Show();
+    PriceItems.at(0).Price = "1,5";
+    Scope.Ui.QueueAnswer(mrYes);
+    Scope.Ui.QueueFile(Folder + "shop.kvf");
+    Form1->Importbackup1->UserChoose();  // saves, then opens it again
+    Form1->UserClose();
+    EXPECT_TRUE(Backups(Dir).empty());
+    WorkbookData saved;
+    ReadWorkbookFile(Folder + "shop.kvf", saved);
+    EXPECT_EQ(saved.PriceItems.at(0).Price.str(), "1,5");
 }
 
 // A save killed half-way left its temporary file; the next save of that workbook removes it, and

@@ -1,7 +1,9 @@
-// Arbitrary bytes as a workbook file: reading never crashes, hangs or over-allocates, and what it
-// reads is written and read back unchanged.
+// Arbitrary bytes as a workbook file: judging and reading never crash, hang or over-allocate, what
+// is read is written and read back unchanged, a file said to be saved as read is, and what the
+// program writes is always its own (saved as read).
 #include "fuzz_files.h"
 #include "platform/runtime/errors.h"
+#include "workbook/workbook_check.h"
 #include "workbook/workbook_file.h"
 
 #include <cstdint>
@@ -17,17 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string out = fuzzfiles::TempPath("out.kvf");
     fuzzfiles::WriteFile(in, data, size);
 
+    (void)IsPlainlyNotAWorkbook(in);
+
     WorkbookData wb;
     wb.HeaderText = "before";
     WorkbookLoad how;
+    WorkbookFileOrigin origin;
     try {
-        how = ReadWorkbookFile(in, wb);
+        how = ReadWorkbookFile(in, wb, &origin);
     } catch (const EInOutError& e) {
         if (e.ErrorCode != ioerr::ReadBeyondEnd) std::abort();  // the one way a readable file fails
         return 0;
     }
     if (how == WorkbookLoad::New && (size >= WorkbookRecordSize || wb.HeaderText != "before")) std::abort();
     if (how == WorkbookLoad::Read && size < WorkbookRecordSize) std::abort();
+
+    if (how == WorkbookLoad::Read && SavedAsRead(origin, wb.HeaderText, wb.SheetNames)) {
+        WriteWorkbookFile(out, wb);
+        if (fuzzfiles::ReadFile(out) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+    }
 
     TSettings s{};
     s.AutoMoveEnabled = size & 1;
@@ -37,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     WriteWorkbookFile(out, wb);
     WorkbookData back;
-    ReadWorkbookFile(out, back);
+    WorkbookFileOrigin written;
+    ReadWorkbookFile(out, back, &written);
+    if (!SavedAsRead(written, back.HeaderText, back.SheetNames)) std::abort();
     if (back.SheetNames != wb.SheetNames || back.PriceItems.size() != wb.PriceItems.size() ||
         (how == WorkbookLoad::Read && back.HeaderText != wb.HeaderText) ||
         (!wb.PriceItems.empty() &&

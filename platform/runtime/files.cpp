@@ -122,6 +122,12 @@ int DeleteFileEntry(const std::string& path) { return path.empty() ? ENOENT : De
 
 bool MayWriteFile(const std::string& path) { return !path.empty() && WriteRefusal(OsPath(path)) == 0; }
 
+std::optional<TFileId> FileIdOf(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(OsPath(path).c_str(), &st) != 0) return std::nullopt;
+    return TFileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 void InjectFileFault(FileOp op, int nth, int err, int times) {
     Faults[static_cast<int>(op)] = Fault{nth, times, err};
 }
@@ -153,6 +159,23 @@ bool TBinaryFile::OpenReadWrite(const std::string& path) {
     return true;
 }
 
+namespace {
+
+// A file that could not be made at a name: a missing folder, or a link that stands there.
+[[noreturn]] void RaiseCreateError(int err) {
+    if (err == ENOENT) RaiseInOutError(ioerr::PathNotFound);
+    if (err == ELOOP || err == EEXIST) RaiseInOutError(ioerr::AccessDenied);
+    Raise(err);
+}
+
+// The new file at a replaced one's name gets its permission bits and, for root, its owner.
+int TakeOwnerAndMode(int fd, unsigned mode, unsigned uid, unsigned gid) {
+    if (::geteuid() == 0) (void)::fchown(fd, uid, gid);
+    return ::fchmod(fd, mode & 07777) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 void TBinaryFile::Create(const std::string& path) {
     if (Fd >= 0) Close();
     const std::string osPath = OsPath(path);
@@ -162,10 +185,9 @@ void TBinaryFile::Create(const std::string& path) {
         if (S_ISREG(st.st_mode))
             if (int err = WriteRefusal(osPath)) Raise(err);
     }
+    // Never through a link, also one planted meanwhile.
     int fd = OpenFile(osPath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (fd < 0 && errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);  // a folder is missing
-    if (fd < 0 && errno == ELOOP) RaiseInOutError(ioerr::AccessDenied);   // a link planted meanwhile
-    if (fd < 0) Raise(errno);
+    if (fd < 0) RaiseCreateError(errno);
     Fd = fd;
 }
 
@@ -173,15 +195,20 @@ void TBinaryFile::CreateReplacing(const std::string& path) {
     if (Fd >= 0) Close();
     const std::string osPath = OsPath(path);
     struct stat st;
+    bool replacesFile = false;
     if (::lstat(osPath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) RaiseInOutError(ioerr::AccessDenied);
+        replacesFile = S_ISREG(st.st_mode);
         if (int err = DeleteEntry(osPath)) Raise(err);
     }
     // Exclusive: whatever appears at the name meanwhile, a link included, is never opened.
     int fd = OpenFile(osPath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (fd < 0 && errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);
-    if (fd < 0 && errno == EEXIST) RaiseInOutError(ioerr::AccessDenied);
-    if (fd < 0) Raise(errno);
+    if (fd < 0) RaiseCreateError(errno);
+    if (replacesFile)
+        if (int err = TakeOwnerAndMode(fd, st.st_mode, st.st_uid, st.st_gid)) {
+            ::close(fd);
+            Raise(err);
+        }
     Fd = fd;
 }
 
@@ -202,6 +229,13 @@ std::uint64_t TBinaryFile::Size() const {
     struct stat st;
     if (::fstat(Fd, &st) != 0) Raise(errno);
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+TFileId TBinaryFile::Id() const {
+    RequireOpen(Fd);
+    struct stat st;
+    if (::fstat(Fd, &st) != 0) Raise(errno);
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 void TBinaryFile::Close() {
@@ -263,7 +297,8 @@ void RemoveLeftovers(int dfd, const std::string& stem) {
 
 }  // namespace
 
-TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
+TReplacingFile::TReplacingFile(const std::string& path, std::optional<TFileId> keepPrevious)
+    : Target(OsPath(path)) {
     struct stat lst;
     if (::lstat(Target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         if (char* real = ::realpath(Target.c_str(), nullptr)) {
@@ -284,6 +319,8 @@ TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
         Mode = st.st_mode & 07777;
         Uid = st.st_uid;
         Gid = st.st_gid;
+        KeepTarget = keepPrevious && *keepPrevious == TFileId{static_cast<std::uint64_t>(st.st_dev),
+                                                              static_cast<std::uint64_t>(st.st_ino)};
     } else if (errno != ENOENT) {
         Raise(errno);
     }
@@ -302,6 +339,49 @@ TReplacingFile::TReplacingFile(const std::string& path) : Target(OsPath(path)) {
         if (errno == EEXIST && attempt < 100) continue;
         if (errno == ENOENT) RaiseInOutError(ioerr::PathNotFound);  // the folder is missing
         Raise(errno);
+    }
+}
+
+namespace {
+
+// "<name>~" for n = 1, else "<name>~n"; a name too long for the folder is cut, at a character's
+// start, to make room.
+std::string BackupName(const std::string& osPath, int n) {
+    const std::string folder = FolderOf(osPath);
+    std::string base = osPath.substr(folder.size());
+    const std::string suffix = n == 1 ? "~" : "~" + std::to_string(n);
+    const std::size_t room = NAME_MAX - suffix.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    return folder + base + suffix;
+}
+
+bool NoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS; }
+
+}  // namespace
+
+void TReplacingFile::KeepPrevious() {
+    for (int n = 1;; ++n) {
+        const std::string name = BackupName(Target, n);
+        int err = 0;
+        if (!FaultDue(FileOp::Link, err) && ::link(Target.c_str(), name.c_str()) == 0) {
+            Backup = name;
+            return;
+        }
+        if (err == 0) err = errno;
+        if (NoHardLinks(err)) {
+            // The old file itself moves to the backup's name, which it never takes from another.
+            if (::renameat2(AT_FDCWD, Target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+                Backup = name;
+                BackupMoved = true;
+                return;
+            }
+            err = errno;
+        }
+        if (err != EEXIST || n >= 1000) Fail(err);
     }
 }
 
@@ -327,10 +407,8 @@ void TReplacingFile::Write(const void* buffer, std::size_t n) {
 void TReplacingFile::Commit() {
     RequireOpen(Fd);
     int err;
-    if (HaveMode) {
-        if (::geteuid() == 0) (void)::fchown(Fd, Uid, Gid);
-        if (::fchmod(Fd, Mode) != 0) Fail(errno);
-    }
+    if (HaveMode)
+        if (int e = TakeOwnerAndMode(Fd, Mode, Uid, Gid)) Fail(e);
     if (FaultDue(FileOp::Sync, err)) Fail(err);
     if (::fsync(Fd) != 0) Fail(errno);
 
@@ -340,8 +418,16 @@ void TReplacingFile::Commit() {
     if (::close(fd) != 0 && errno != EINTR) Fail(errno);
     if (faulted) Fail(err);
 
-    if (FaultDue(FileOp::Rename, err)) Fail(err);
-    if (::rename(Temp.c_str(), Target.c_str()) != 0) Fail(errno);
+    if (KeepTarget) KeepPrevious();
+    err = 0;
+    if (FaultDue(FileOp::Rename, err) || ::rename(Temp.c_str(), Target.c_str()) != 0) {
+        if (err == 0) err = errno;
+        // The target stays as it was: a second name goes, a moved file comes back.
+        if (BackupMoved) (void)::rename(Backup.c_str(), Target.c_str());
+        else if (!Backup.empty()) (void)::unlink(Backup.c_str());
+        Backup.clear();
+        Fail(err);
+    }
     Temp.clear();
 
     // Make the rename itself durable; a folder that cannot be synced leaves the file in place anyway.

@@ -4,7 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+// Names one existing file, whatever the name or link it is reached by.
+struct TFileId {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool operator==(const TFileId&) const = default;
+};
 
 // A file opened for records. Every failing step raises EInOutError with the runtime's code and
 // text, except OpenReadWrite, whose result is tested.
@@ -22,8 +30,9 @@ public:
     // through a link: a link at the name, or a file the user may not write, is "File access denied".
     void Create(const std::string& path);
     // Creates a new file in the place of whatever but a folder stands at path (a file, a link, which
-    // is removed and never followed, a pipe); open for reading and writing. A file the user may not
-    // write cannot be deleted and a folder cannot be replaced: both are "File access denied".
+    // is removed and never followed, a pipe); open for reading and writing. A replaced file's
+    // permission bits (and, for root, its owner) go to the new one. A file the user may not write
+    // cannot be deleted and a folder cannot be replaced: both are "File access denied".
     void CreateReplacing(const std::string& path);
 
     // Reads exactly n bytes at the current position; the file ending first raises
@@ -35,6 +44,7 @@ public:
     void WriteRecords(const void* buffer, std::size_t recordSize, std::size_t count) { Write(buffer, recordSize * count); }
 
     std::uint64_t Size() const;  // in bytes
+    TFileId Id() const;
     std::uint64_t RecordCount(std::size_t recordSize) const { return Size() / recordSize; }  // whole records
     void Close();
     bool IsOpen() const { return Fd >= 0; }
@@ -51,21 +61,32 @@ private:
 // is followed, so the file it names is replaced and the link stays; the temporary file itself is
 // never created through a link. A successful Commit also removes the temporary files that earlier
 // replacements of the same target left behind (a save killed half-way).
+// When the file replaced is keepPrevious, Commit first keeps it as a backup beside it: a second
+// name for the same file ("<name>~", or "<name>~2", "<name>~3", ... when that name is taken; no
+// existing entry is ever replaced), so the backup costs no copy, whatever the file's size. Where the
+// file system has no hard links, the old file is renamed to that name just before the new one takes
+// its place. A backup that cannot be made fails the Commit and leaves the target as it was.
 class TReplacingFile {
 public:
-    explicit TReplacingFile(const std::string& path);
+    explicit TReplacingFile(const std::string& path, std::optional<TFileId> keepPrevious = std::nullopt);
     ~TReplacingFile();  // without Commit: removes the temporary file
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
     void Write(const void* buffer, std::size_t n);  // a short write raises "Disk full"
     void Commit();
+    // The OS path of the backup that Commit made, or "".
+    const std::string& BackupPath() const { return Backup; }
 
 private:
+    void KeepPrevious();
     void Discard() noexcept;
     [[noreturn]] void Fail(int err);
     std::string Target;  // OS path
     std::string Temp;    // OS path
+    std::string Backup;  // OS path
+    bool KeepTarget = false;
+    bool BackupMoved = false;  // made by a rename, not a second link
     int Fd = -1;
     bool HaveMode = false;
     unsigned Mode = 0;
@@ -78,11 +99,14 @@ private:
 int DeleteFileEntry(const std::string& path);
 // True when the user may write the existing regular file at path.
 bool MayWriteFile(const std::string& path);
+// The file at path, links followed, or none when nothing can be looked at there.
+std::optional<TFileId> FileIdOf(const std::string& path);
 
 // Test seam: from the n-th next call (1 = the very next) of an operation on, `times` calls fail with
 // the errno value err. For Write, err 0 makes a short write (half the bytes written). Applies to
-// both classes above; Open covers every open, including the writability check of a replaced file.
-enum class FileOp { Open, Read, Write, Sync, Rename, Close, Count };
+// both classes above; Open covers every open, including the writability check of a replaced file;
+// Link covers the backup's link.
+enum class FileOp { Open, Read, Write, Sync, Rename, Close, Link, Count };
 void InjectFileFault(FileOp op, int nth, int err, int times = 1);
 // Test seam: while on, a file without any write permission bit is one the user may not write even
 // for a user who may write everything (root), as for every other user. ClearFileFaults turns it off.

@@ -172,6 +172,109 @@ TEST_F(RecordFiles, ReplacingWritesANewFileAndKeepsPermissions) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"new", "old"}));
 }
 
+TEST_F(RecordFiles, CreateReplacingKeepsTheReplacedFilesPermissions) {
+    Put("private.html", "old");
+    ::chmod((Dir + "private.html").c_str(), 0600);
+    ASSERT_EQ(::symlink("private.html", (Dir + "link.html").c_str()), 0);
+    const mode_t mask = ::umask(022);
+    for (const char* name : {"private.html", "link.html", "new.html"}) {
+        TBinaryFile f;
+        f.CreateReplacing(Dir + name);
+        f.Write("new", 3);
+        f.Close();
+    }
+    ::umask(mask);
+    const auto mode = [&](const char* name) {
+        struct stat st;
+        return ::lstat((Dir + name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode("private.html"), 0600u);
+    EXPECT_EQ(mode("link.html"), 0644u);  // a link has no bits of its own to give
+    EXPECT_EQ(mode("new.html"), 0644u);
+    EXPECT_EQ(Get("private.html"), "new");
+}
+
+// The previous file kept as a second name for it: whatever stands at a backup's name stays.
+TEST_F(RecordFiles, ReplacingCanKeepThePreviousFileBesideTheNewOne) {
+    const struct {
+        const char* what;
+        const char* taken;  // a file, or "@" and a link, standing at "t~" beforehand
+        bool keep;
+        const char* backup;
+    } cases[] = {
+        {"free name", "", true, "t~"},
+        {"a file at the name", "t~", true, "t~2"},
+        {"a link at the name", "@t~", true, "t~2"},
+        {"another file to keep", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Dir);
+        fs::create_directory(Dir);
+        Put("t", "previous");
+        Put("elsewhere", "elsewhere");
+        const std::string taken = c.taken;
+        if (taken == "t~") Put("t~", "older backup");
+        if (taken == "@t~") ASSERT_EQ(::symlink("elsewhere", (Dir + "t~").c_str()), 0);
+        const std::optional<TFileId> previous = FileIdOf(Dir + "t");
+        ASSERT_TRUE(previous);
+        {
+            TReplacingFile r(Dir + "t", c.keep ? previous : FileIdOf(Dir + "elsewhere"));
+            r.Write("next", 4);
+            r.Commit();
+            EXPECT_EQ(r.BackupPath(), c.keep ? Dir + c.backup : "") << c.what;
+        }
+        EXPECT_EQ(Get("t"), "next") << c.what;
+        if (c.keep) {
+            EXPECT_EQ(Get(c.backup), "previous") << c.what;
+            EXPECT_EQ(FileIdOf(Dir + c.backup), previous) << c.what;  // the same file, not a copy
+        }
+        if (taken == "t~") EXPECT_EQ(Get("t~"), "older backup") << c.what;
+        if (taken == "@t~") EXPECT_TRUE(fs::is_symlink(Dir + "t~")) << c.what;
+        EXPECT_EQ(Get("elsewhere"), "elsewhere") << c.what;
+    }
+}
+
+TEST_F(RecordFiles, ABackupWhereHardLinksFailOrCannotBeMade) {
+    const struct {
+        const char* what;
+        FileOp op;
+        int err;
+        int code;  // 0: committed
+        std::vector<std::string> names;
+    } cases[] = {
+        {"no hard links: the old file is renamed", FileOp::Link, EPERM, 0, {"t", "t~"}},
+        {"link refused", FileOp::Link, EACCES, 5, {"t"}},
+        {"rename after the link", FileOp::Rename, EACCES, 5, {"t"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Dir);
+        fs::create_directory(Dir);
+        Put("t", "previous");
+        InjectFileFault(c.op, 1, c.err);
+        auto [code, text] = IoError([&] {
+            TReplacingFile r(Dir + "t", FileIdOf(Dir + "t"));
+            r.Write("next", 4);
+            r.Commit();
+        });
+        ClearFileFaults();
+        EXPECT_EQ(code, c.code ? c.code : -1) << c.what;
+        EXPECT_EQ(Names(), c.names) << c.what;
+        EXPECT_EQ(Get("t"), c.code ? "previous" : "next") << c.what;
+        if (!c.code) EXPECT_EQ(Get("t~"), "previous") << c.what;
+    }
+}
+
+TEST_F(RecordFiles, ABackupOfALongNameIsCutToFit) {
+    const std::string name = std::string(251, 'a') + ".kvf";  // as long as a name can be
+    Put(name, "previous");
+    TReplacingFile r(Dir + name, FileIdOf(Dir + name));
+    r.Write("next", 4);
+    r.Commit();
+    EXPECT_EQ(r.BackupPath(), Dir + std::string(251, 'a') + ".kv~");
+    EXPECT_EQ(Get(std::string(251, 'a') + ".kv~"), "previous");
+    EXPECT_EQ(Get(name), "next");
+}
+
 TEST_F(RecordFiles, ReplacingFollowsALink) {
     Put("real", "old");
     ASSERT_EQ(::symlink("real", (Dir + "link").c_str()), 0);
