@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -186,9 +187,19 @@ bool Utf16Text(const Head& h) {
     return units >= 8 && alphabetic * 2 > units;
 }
 
+bool StartsWithMarkup(const Head& h) {
+    for (const char* tag : {"<html", "<!doctype", "<?xml", "<head", "<body"}) {
+        const std::size_t n = std::strlen(tag);
+        std::size_t i = 0;
+        while (i < n && h.Holds(i, 1) && std::tolower(h.Bytes[i]) == tag[i]) ++i;
+        if (i == n) return true;
+    }
+    return false;
+}
+
 // Text without a byte order mark: no NUL or other control byte but tab, line breaks and form feed
-// over the first record, with line breaks in it. The length bytes of a workbook's texts and its
-// zero bytes keep any workbook out of this.
+// over the first record, with line breaks in it or markup at its start (a web page on one line).
+// The length bytes of a workbook's texts and its zero bytes keep any workbook out of this.
 bool PlainText(const Head& h) {
     if (!h.Holds(0, WorkbookRecordSize)) return false;
     int breaks = 0;
@@ -197,7 +208,7 @@ bool PlainText(const Head& h) {
         if (c == '\n') ++breaks;
         else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f') return false;
     }
-    return breaks >= 2;
+    return breaks >= 2 || StartsWithMarkup(h);
 }
 
 bool TarArchive(const Head& h) {

@@ -196,6 +196,7 @@ TEST(OtherFileKinds, SignaturesOfFilesAUserMayPickByMistake) {
         {"UTF-16 text", Utf16Le(Lines("Produkt;Cena\r\n", 150000))},
         {"text", Lines("Skrin 120 x 80;4500,00;1\r\n", 300000)},
         {"text", Lines("<HTML><HEAD><TITLE>Cenik</TITLE></HEAD><BODY>\n", 300000)},
+        {"text", Lines("<html><head></head><body><table><tr><td>Skrin</td></tr>", 300000)},  // one line
         {"disk image", DiskWithPartitions()},
         {"disk image", Ext4()},
         {"design package", Design("Modry", 5000, 0)},
