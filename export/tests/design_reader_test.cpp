@@ -322,26 +322,18 @@ TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
 // A JPEG of a 16 x 16 picture, baseline or in a few scans, whose frame claims width x height pixels.
 Bytes ClaimingSize(int width, int height, bool progressive) {
     Bytes jpeg = EncodeJpeg(Stripes(16, 16), 90, progressive ? ScansOfOneCoefficient(3) : std::vector<TJpegScan>{});
-    const uint8_t frame = progressive ? 0xC2 : 0xC0;
-    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == frame) {  // start of frame: height and width at +5 and +7
-            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<uint8_t>(height);
-            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<uint8_t>(width);
-            break;
-        }
+    ClaimFrameSize(jpeg, width, height);
     return jpeg;
 }
 
 TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
     struct Case { int width, height; bool progressive, refused; };
     const Case cases[] = {
-        {60000, 60000, false, true},
-        {8192, 4097, false, true},
-        {8192, 4096, false, false},  // one scan: as many pixels as any picture
-        {4096, 2049, true, true},    // many scans: fewer
-        {4096, 2048, true, false},
+        {60000, 60000, false, true},  // more work than a preview may take
+        {8192, 4097, false, false},   // one scan: size alone is no reason
+        {6000, 4000, true, false},    // a camera's picture in many scans
+        {8192, 8192, true, false},    // its coefficients just fit the memory
+        {8192, 8200, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : ""));
