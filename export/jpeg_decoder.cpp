@@ -1,5 +1,6 @@
 #include "export/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -110,9 +111,23 @@ struct TJpegLayout {
     bool Understood = false;  // every marker up to EOI, or to the end of the data
     bool Progressive = false;
     uint64_t Width = 0, Height = 0;
-    int Scans = 0, DcScans = 0;
-    std::vector<TScanSpan> AcScans;
+    std::vector<uint8_t> Components;  // of the frame: id, sampling factors, table; 3 bytes each
+    int Scans = 0, DcScans = 0;        // DcScans: those a preview at 1/8 reads
+    std::vector<TScanSpan> AcScans;    // and those it does not
 };
+
+// Whether the component of the frame with this id has fewer samples than another; an unknown one
+// counts as subsampled, so that its scans are kept.
+bool Subsampled(const TJpegLayout& layout, uint8_t id) {
+    int maxH = 0, maxV = 0, h = 0, v = 0;
+    for (std::size_t i = 0; i + 2 < layout.Components.size(); i += 3) {
+        const int ch = layout.Components[i + 1] >> 4, cv = layout.Components[i + 1] & 0x0F;
+        maxH = std::max(maxH, ch);
+        maxV = std::max(maxV, cv);
+        if (layout.Components[i] == id) h = ch, v = cv;
+    }
+    return h < maxH || v < maxV || h == 0;
+}
 
 bool IsFrameMarker(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
@@ -150,15 +165,19 @@ TJpegLayout WalkMarkers(const uint8_t* data, std::size_t size, int maxScans) {
         const uint8_t* segment = data + position + 2;
         position += length;
         if (IsFrameMarker(marker)) {
-            if (length < 7) return layout;
+            if (length < 8 || length < 8 + 3u * segment[5]) return layout;
             layout.Height = static_cast<uint64_t>(segment[1]) << 8 | segment[2];
             layout.Width = static_cast<uint64_t>(segment[3]) << 8 | segment[4];
             layout.Progressive = (marker & 0x03) == 0x02;
+            layout.Components.assign(segment + 6, segment + 6 + 3 * segment[5]);
         } else if (marker == 0xDA) {
             if (length < 3 || length < 3 + 2u * segment[0] + 3) return layout;
-            const bool dc = segment[1 + 2 * segment[0]] == 0;
+            // At 1/8 a subsampled component is still read through some of its AC coefficients.
+            bool dcOnly = segment[1 + 2 * segment[0]] == 0;
+            for (int i = 0; i < segment[0] && !dcOnly; ++i)
+                if (Subsampled(layout, segment[1 + 2 * i])) dcOnly = true;
             position = EndOfScanData(data, size, position);
-            if (dc) ++layout.DcScans;
+            if (dcOnly) ++layout.DcScans;
             else layout.AcScans.push_back({begin, position});
             if (++layout.Scans > maxScans) return layout;
         }
@@ -167,7 +186,8 @@ TJpegLayout WalkMarkers(const uint8_t* data, std::size_t size, int maxScans) {
     return layout;
 }
 
-// The file without its AC scans: a preview at 1/8 shows each block by its DC coefficient alone.
+// The file without the AC scans of its full-size components: a preview at 1/8 shows each of their
+// blocks by its DC coefficient alone.
 std::vector<uint8_t> WithoutAcScans(const uint8_t* data, std::size_t size, const TJpegLayout& layout) {
     std::vector<uint8_t> out;
     std::size_t from = 0;

@@ -18,7 +18,8 @@ inline constexpr uint64_t MaxDecodedPixels = 32u * 1024u * 1024u;
 // What a preview may cost. More than MaxPreviewScans scans (honest encoders write up to 18) are
 // refused as soon as the markers are walked. A picture in more than one scan (progressive) holds
 // all its coefficients while its scans arrive: at most MaxPreviewCoefficientBytes, which a
-// 6000 x 4000 CMYK picture fits. At 1/8 a progressive picture is decoded from its DC scans alone.
+// 6000 x 4000 CMYK picture fits. At 1/8 a progressive picture is decoded without the AC scans of
+// its full-size components (of all of them when none is subsampled): the scale reads only their DC.
 // The decoder's work is counted in blocks of 8 x 8 coefficients visited: every block of every
 // component in each scan as it begins, once more for the output, and per byte of the file decoded
 // PreviewWorkPerByte, or PreviewProgressiveWorkPerByte for a progressive file. Within MaxPreviewWork, a preview

@@ -55,6 +55,7 @@ const Bytes& Picture(const std::string& name) {
     Bytes b;
     TJpegFormat progressive{92, true, true};
     if (name == "photo 6000x4000 progressive 4:4:4") b = EncodeJpeg(Photo(6000, 4000, 3, 12), progressive);
+    else if (name == "photo 6000x4000 progressive 4:2:0 q95") b = EncodeJpeg(Photo(6000, 4000, 3, 12), {95, true});
     else if (name == "photo 6000x4000 progressive CMYK") b = EncodeJpeg(Photo(6000, 4000, 4, 12), progressive);
     else if (name == "noise 6000x4000 progressive q100 CMYK") b = EncodeJpeg(Photo(6000, 4000, 4, 127), {100, true, true});
     else if (name == "noise 4000x3000 baseline q100 4:4:4") b = EncodeJpeg(Photo(4000, 3000, 3, 127), {100, false, true});
@@ -115,7 +116,7 @@ void Yardstick(benchmark::State& state, const std::string& name) {
     state.counters["MB"] = static_cast<double>(jpeg.size()) / 1e6;
 }
 
-const char* const Names[] = {"photo 6000x4000 progressive 4:4:4", "photo 6000x4000 progressive CMYK",
+const char* const Names[] = {"photo 6000x4000 progressive 4:4:4", "photo 6000x4000 progressive 4:2:0 q95", "photo 6000x4000 progressive CMYK",
                              "noise 6000x4000 progressive q100 CMYK", "noise 4000x3000 baseline q100 4:4:4",
                              "hostile 4096x4096 2112 scans", "worst: noise 2600x2800 baseline q100 4:4:4",
                              "worst: 18 DC scans of 8192x8192", "refused: 19 DC scans of 8192x8192",
