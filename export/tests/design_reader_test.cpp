@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -322,26 +323,18 @@ TEST_F(DesignPackage, PreviewCutShortStillDecodesAtFullSize) {
 // A JPEG of a 16 x 16 picture, baseline or in a few scans, whose frame claims width x height pixels.
 Bytes ClaimingSize(int width, int height, bool progressive) {
     Bytes jpeg = EncodeJpeg(Stripes(16, 16), 90, progressive ? ScansOfOneCoefficient(3) : std::vector<TJpegScan>{});
-    const uint8_t frame = progressive ? 0xC2 : 0xC0;
-    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == frame) {  // start of frame: height and width at +5 and +7
-            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<uint8_t>(height);
-            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<uint8_t>(width);
-            break;
-        }
+    ClaimFrameSize(jpeg, width, height);
     return jpeg;
 }
 
 TEST_F(DesignPackage, PreviewClaimingAHugeSizeIsRefusedBeforeDecoding) {
     struct Case { int width, height; bool progressive, refused; };
     const Case cases[] = {
-        {60000, 60000, false, true},
-        {8192, 4097, false, true},
-        {8192, 4096, false, false},  // one scan: as many pixels as any picture
-        {4096, 2049, true, true},    // many scans: fewer
-        {4096, 2048, true, false},
+        {60000, 60000, false, true},  // more work than a preview may take
+        {8192, 4097, false, false},   // one scan: size alone is no reason
+        {6000, 4000, true, false},    // a camera's picture in many scans
+        {8192, 8192, true, false},    // its coefficients just fit the memory
+        {8192, 8200, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : ""));
@@ -390,6 +383,103 @@ TEST_F(DesignPackage, PreviewLargerThanItsBoxIsDecodedAtTheLargestScaleThatFits)
         const uint8_t* right = &picture->Rgb[(c.shownHeight / 2 * c.shownWidth + c.shownWidth - 2) * 3];
         EXPECT_GT(left[0], 150);
         EXPECT_GT(right[2], 150);
+    }
+}
+
+// The pixel at (x, y) of a decoded picture, against an expected colour within JPEG's loss.
+void ExpectColour(const TDecodedPicture& p, int x, int y, std::array<int, 3> rgb) {
+    const uint8_t* px = &p.Rgb[(static_cast<std::size_t>(y) * p.Width + x) * 3];
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(px[i], rgb[i], 6) << "channel " << i << " at " << x << ", " << y;
+}
+
+TEST_F(DesignPackage, PhotosAndPrintPicturesShowInTheirColours) {
+    struct Case {
+        const char* what;
+        TJpegSource source;
+        TJpegFormat format;
+        std::array<int, 3> left, right;
+    };
+    const TJpegFormat imageMagick{92, true, true};  // progressive, 4:4:4 from quality 90 up
+    const TJpegFormat jpegtran{90, true, false};     // progressive, a phone's 4:2:0 kept
+    const TJpegFormat adobe{90, false};
+    TJpegFormat plainCmyk = adobe;
+    plainCmyk.AdobeMarker = false;
+    TJpegFormat ycck = adobe;
+    ycck.Ycck = true;
+    TJpegFormat progressiveCmyk = adobe;
+    progressiveCmyk.Progressive = true;
+    const Case cases[] = {
+        {"progressive 4000 x 3000", HalvesSource(4000, 3000, {200, 60, 30}, {20, 90, 210}), imageMagick, {200, 60, 30}, {20, 90, 210}},
+        {"progressive 4032 x 3024", HalvesSource(4032, 3024, {200, 60, 30}, {20, 90, 210}), jpegtran, {200, 60, 30}, {20, 90, 210}},
+        {"progressive 6000 x 4000", HalvesSource(6000, 4000, {30, 160, 60}, {250, 240, 200}), imageMagick, {30, 160, 60}, {250, 240, 200}},
+        {"grey progressive 6000 x 4000", HalvesSource(6000, 4000, {40}, {190}), jpegtran, {40, 40, 40}, {190, 190, 190}},
+        // Adobe's inverted samples: red is C x K / 255.
+        {"CMYK 800 x 600, Adobe", HalvesSource(800, 600, {200, 100, 50, 220}, {255, 255, 255, 255}), adobe, {173, 86, 43}, {255, 255, 255}},
+        {"CMYK 800 x 600, plain", HalvesSource(800, 600, {40, 120, 200, 30}, {0, 0, 0, 0}), plainCmyk, {190, 119, 49}, {255, 255, 255}},
+        {"YCCK 800 x 600", HalvesSource(800, 600, {200, 100, 50, 220}, {255, 0, 255, 255}), ycck, {173, 86, 43}, {255, 0, 255}},
+        {"CMYK progressive 1600 x 1200", HalvesSource(1600, 1200, {200, 100, 50, 220}, {255, 255, 255, 128}), progressiveCmyk, {173, 86, 43}, {128, 128, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes jpeg = EncodeJpeg(c.source, c.format);
+        std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", jpeg}}), 100, 100);
+        ASSERT_TRUE(picture.has_value());
+        const int width = (c.source.Width + 7) / 8, height = (c.source.Height + 7) / 8;
+        ASSERT_EQ(picture->Width, width);
+        ASSERT_EQ(picture->Height, height);
+        ExpectColour(*picture, width / 4, height / 2, c.left);
+        ExpectColour(*picture, width * 3 / 4, height / 2, c.right);
+    }
+}
+
+// Light falling across the picture, with squares of 64 pixels in a second colour.
+TJpegSource Scene(int width, int height) {
+    return {width, height, 3, [width](int y, uint8_t* row) {
+                for (int x = 0; x < width; ++x) {
+                    const bool square = (x / 64 + y / 64) % 2 == 0;
+                    row[x * 3] = static_cast<uint8_t>(square ? 40 + x % 200 : 220);
+                    row[x * 3 + 1] = static_cast<uint8_t>(y % 256);
+                    row[x * 3 + 2] = static_cast<uint8_t>(square ? 200 : 30 + (x + y) % 150);
+                }
+            }};
+}
+
+TEST_F(DesignPackage, ProgressivePreviewAtOneEighthShowsAsTheSamePictureInOneScan) {
+    const TJpegSource scene = Scene(1600, 1200);
+    const Bytes baseline = EncodeJpeg(scene, {95, false});
+    const Bytes progressive = EncodeJpeg(scene, {95, true});
+    const TDecodedPicture a = *ReadPreviewPicture(MakePackage("a.dp2", {{"a.jpg", baseline}}), 100, 100);
+    const TDecodedPicture b = *ReadPreviewPicture(MakePackage("b.dp2", {{"b.jpg", progressive}}), 100, 100);
+    ASSERT_EQ(a.Width, 200);
+    ASSERT_EQ(b.Width, 200);
+    // At 1/8 the skipped scans change nothing: the same pixels as libjpeg gives for one scan.
+    EXPECT_EQ(a.Rgb, b.Rgb);
+}
+
+TEST_F(DesignPackage, PreviewOfHostileScansIsRefusedAsTheDecodersError) {
+    struct Case { const char* what; Bytes jpeg; bool refused; };
+    auto claiming = [](Bytes jpeg, int width, int height) {
+        ClaimFrameSize(jpeg, width, height);
+        return jpeg;
+    };
+    const Bytes small = EncodeJpeg(Stripes(16, 16), 90, ScansOfEveryBit(2));
+    const Case cases[] = {
+        // Every bit of every coefficient in its own scan, over a frame of 4096 x 4096.
+        {"2112 scans", claiming(EncodeJpeg(Stripes(16, 16), 90, ScansOfEveryBit(2112)), 4096, 4096), true},
+        // Within the scan count, but one DC scan after another over the largest frame.
+        {"19 DC scans", claiming(RepeatLastScan(small, 2, 19), 8192, 8192), true},
+        {"3 DC scans", claiming(RepeatLastScan(small, 2, 3), 8192, 8192), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            std::optional<TDecodedPicture> picture = ReadPreviewPicture(MakePackage("p.dp2", {{"preview.jpg", c.jpeg}}), 100, 100);
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(picture->Width, 1024);
+        } catch (const EJPEG& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(e.Message, "JPEG error #" + std::to_string(JERR_EOI_EXPECTED));
+        }
     }
 }
 

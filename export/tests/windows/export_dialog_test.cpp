@@ -176,6 +176,24 @@ TEST_F(ExportDialogTest, ALargePreviewShowsScaledIntoItsBoxAndOneOfTooManyScansI
     EXPECT_EQ(Dialog->Label6->Caption(), "Hostile");
 }
 
+TEST_F(ExportDialogTest, APhonePhotoAndAPrintPictureShowInTheirBox) {
+    struct Case { const char* what; TJpegSource source; TJpegFormat format; int width, height; uint8_t red; };
+    const Case cases[] = {
+        {"progressive 4032 x 3024", SolidSource(4032, 3024, {210, 40, 40}), {90, true}, 504, 378, 210},
+        {"Adobe CMYK 800 x 600", SolidSource(800, 600, {200, 100, 50, 255}), {90, false}, 100, 75, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dialog->EDesign->SetText(Package("photo.dp2", "Photo", EncodeJpeg(c.source, c.format)));
+        Show([](THTMLExport& d) { d.Button4->UserClick(); });
+        EXPECT_TRUE(Ui.Ui.Messages.empty());
+        EXPECT_EQ(Dialog->Image1->PictureWidth(), c.width);
+        EXPECT_EQ(Dialog->Image1->PictureHeight(), c.height);
+        ASSERT_FALSE(Dialog->Image1->Pixels().empty());
+        EXPECT_NEAR(Dialog->Image1->Pixels()[0], c.red, 6);
+    }
+}
+
 TEST_F(ExportDialogTest, AShortPackageShowsReadBeyondEndAndTheDialogOpensAllTheSame) {
     WriteAll(Dir / "short.dp2", Pattern(196607));
     Dialog->EDesign->SetText(At("short.dp2"));
