@@ -35,8 +35,9 @@ public:
 // How far the gauge moves after each row in the picture copy: (rows - 1) / 50, halves to even.
 int PictureStep(std::size_t rowCount);
 
-// The bytes of a page that are collected before they go to its file. Tests set less.
-inline std::size_t PageWriteBlock = std::size_t{4} << 20;
+// The bytes of a page that are collected before they go to its file: large enough that a write
+// costs nothing per byte, small enough to stay in the cache while it fills. Tests set less.
+inline std::size_t PageWriteBlock = std::size_t{1} << 20;
 
 // Writes the entry page, "main0.html" (with FirstPage), "main1.html" ... one page per sheet,
 // "menu.html", the attached files and the row pictures, in this order, setting the export state and
