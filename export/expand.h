@@ -21,7 +21,7 @@ struct TExportState {
     int32_t RunningCount = 0;    // $C: blocks made so far by the current step
     std::string CollectedBlock;  // $G: expanded text collected for later insertion
     std::string FirstPageName;   // $M: "main0.html" or "main1.html"
-    std::string PageBuffer;      // the text of the file being built
+    std::string PageBuffer;      // the text of the file being built: a page's bytes not yet written
 };
 
 // The export dialog's fields as the export reads them once the dialog has closed.
