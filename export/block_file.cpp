@@ -22,7 +22,7 @@ TBlockFile TBlockFile::OpenRead(const std::string& path) {
 }
 
 TBlockFile TBlockFile::Create(const std::string& path) {
-    int fd = ::open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(OsPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd < 0) RaiseLastOSError();
     return TBlockFile(fd);
 }

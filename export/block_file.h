@@ -11,7 +11,7 @@ class TBlockFile {
 public:
     // Opens an existing regular file for reading; a folder, pipe or device counts as access denied.
     static TBlockFile OpenRead(const std::string& path);
-    // Creates the file empty for writing, replacing a file of that name.
+    // Creates the file empty for writing, emptying a file of that name; a link there is refused.
     static TBlockFile Create(const std::string& path);
 
     TBlockFile(TBlockFile&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "export/expand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -128,11 +129,26 @@ const TPriceItem* TExpandContext::CurrentRow() const {
     return &PriceItems[static_cast<std::size_t>(index)];
 }
 
-ETextTooLong::ETextTooLong()
-    : Exception("Text stránky by přesáhl "_cp + std::to_string(MaxExpandedText >> 20) +
-                " MB. Balíček s designem je zřejmě poškozený !"_cp) {}
+namespace {
 
-void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line, std::size_t limit) {
+// "512 MB", "64 GB": a bound as its message names it.
+std::string SizeText(std::uint64_t bytes) {
+    if (bytes >= (std::uint64_t{1} << 30) && bytes % (std::uint64_t{1} << 30) == 0)
+        return std::to_string(bytes >> 30) + " GB";
+    if (bytes >= (std::uint64_t{1} << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " B";
+}
+
+const std::string& Damaged() {
+    static const std::string text = " Balíček s designem je zřejmě poškozený !"_cp;
+    return text;
+}
+
+// The one pass over a line. Text and values go to out; "$G" goes to collected(), and after each
+// value checked() runs.
+template <class Collected, class Checked>
+void Scan(std::string& out, const TExpandContext& context, std::string_view line, Collected collected,
+          Checked checked) {
     std::size_t pos = 0;
     const std::size_t n = line.size();
     while (pos < n) {
@@ -141,12 +157,61 @@ void AppendExpanded(std::string& out, const TExpandContext& context, std::string
         out.append(line.data() + pos, dollar - pos);
         if (dollar + 1 >= n) break;  // the line is done; a "$" at the end has no code
         const char code = line[dollar + 1];
-        if (code == 'G' && out.size() + context.State->CollectedBlock.size() > limit) throw ETextTooLong();
-        AppendValue(out, context, code);
-        if (out.size() > limit) throw ETextTooLong();
+        if (code == 'G') collected();
+        else AppendValue(out, context, code);
+        checked();
         pos = dollar + 2;
     }
-    if (out.size() > limit) throw ETextTooLong();
+}
+
+}  // namespace
+
+ECollectedBlockTooLong::ECollectedBlockTooLong()
+    : ETextTooLong("Shromážděný blok stránky by přesáhl "_cp + SizeText(MaxCollectedBlock) + "." + Damaged()) {}
+
+EPageTooLong::EPageTooLong() : ETextTooLong("Stránka by přesáhla "_cp + SizeText(MaxPageBytes) + "." + Damaged()) {}
+
+void TPageOutput::SendCounted(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() > MaxPageBytes - std::min(SentBytes, MaxPageBytes)) throw EPageTooLong();
+    Send(bytes);
+    SentBytes += bytes.size();
+}
+
+void TPageOutput::Flush() { SendCounted(Text); }
+
+void TPageOutput::Drain() {
+    SendCounted(Text);
+    Text.clear();
+}
+
+void TPageOutput::Append(std::string_view piece) {
+    if (piece.size() >= BlockSize) {
+        Drain();
+        SendCounted(piece);
+        return;
+    }
+    Text.append(piece);
+    if (Text.size() >= BlockSize) Drain();
+}
+
+void AppendExpanded(std::string& out, const TExpandContext& context, std::string_view line, std::size_t limit) {
+    const std::string& block = context.State->CollectedBlock;
+    Scan(
+        out, context, line,
+        [&] {
+            if (out.size() + block.size() > limit) throw ECollectedBlockTooLong();
+            out.append(block);
+        },
+        [&] {
+            if (out.size() > limit) throw ECollectedBlockTooLong();
+        });
+    if (out.size() > limit) throw ECollectedBlockTooLong();
+}
+
+void AppendExpanded(TPageOutput& out, const TExpandContext& context, std::string_view line) {
+    Scan(out.Text, context, line, [&] { out.Append(context.State->CollectedBlock); }, [] {});
+    out.LineDone();
 }
 
 std::string ExpandPlaceholders(const TExpandContext& context, std::string_view line) {

@@ -10,16 +10,36 @@
 
 namespace {
 
-// One page file: created anew when opened, written in one piece when done.
-class TPageFile {
+// One page file, created anew when opened. Its text goes out in blocks as it is built; a page whose
+// building fails is left empty.
+class TPageFile final : public TPageOutput {
 public:
-    explicit TPageFile(const std::string& path) { File.CreateReplacing(path); }
-    void Finish(const std::string& text) {
-        File.Write(text.data(), text.size());
+    TPageFile(const std::string& path, std::string& text) : TPageOutput(text, PageWriteBlock), Path(path) {
+        File.CreateReplacing(path);
+        text.clear();
+    }
+    // Sends the rest and closes; Text keeps the page's last block.
+    void Finish() {
+        Flush();
         File.Close();
+    }
+    // Whatever reached the file goes; a failure here leaves the error that led to it to be shown.
+    void Empty() noexcept {
+        try {
+            if (File.IsOpen()) File.Close();
+        } catch (...) {
+        }
+        try {
+            TBinaryFile empty;
+            empty.CreateReplacing(Path);
+            empty.Close();
+        } catch (...) {
+        }
     }
 
 private:
+    void Send(std::string_view bytes) override { File.Write(bytes.data(), bytes.size()); }
+    const std::string& Path;
     TBinaryFile File;
 };
 
@@ -73,108 +93,127 @@ private:
         return Job.PriceItems[static_cast<std::size_t>(Rows[static_cast<std::size_t>(S.ListIndex)])];
     }
 
+    // Creates the page's file, then builds its text into it; a failure empties the file.
+    template <class Build>
+    void Page(const std::string& path, Build build) {
+        TPageFile file(path, S.PageBuffer);
+        Out = &file;
+        try {
+            build();
+            file.Finish();
+        } catch (...) {
+            Out = nullptr;
+            file.Empty();
+            throw;
+        }
+        Out = nullptr;
+    }
+
+    void Text(std::string_view text) {
+        Out->Text.append(text);
+        Out->LineDone();
+    }
     void Raw(std::span<const ShortString> lines) {
-        for (const ShortString& line : lines) S.PageBuffer.append(line.view());
+        for (const ShortString& line : lines) Text(line.view());
     }
-    void Expand(std::string& out, std::span<const ShortString> lines) {
+    void Expand(std::span<const ShortString> lines) {
         for (const ShortString& line : lines)
-            if (line.Len) AppendExpanded(out, Context, line.view());
+            if (line.Len) AppendExpanded(*Out, Context, line.view());
     }
-    void Expand(std::string& out, const ShortString& line) { Expand(out, std::span<const ShortString>(&line, 1)); }
+    void Expand(const ShortString& line) { Expand(std::span<const ShortString>(&line, 1)); }
     // Into CollectedBlock, which $G reads: each line is expanded whole before it is appended, and
-    // the block stays within the bound of a page.
+    // the block stays within its bound.
     void Collect(std::span<const ShortString> lines) {
         for (const ShortString& line : lines) {
             if (!line.Len) continue;
             Scratch.clear();
-            AppendExpanded(Scratch, Context, line.view(), MaxExpandedText - S.CollectedBlock.size());
+            AppendExpanded(Scratch, Context, line.view(), MaxCollectedBlock - S.CollectedBlock.size());
             S.CollectedBlock += Scratch;
         }
     }
     void Collect(const ShortString& line) { Collect(std::span<const ShortString>(&line, 1)); }
 
     void Head(std::span<const ShortString> a, std::span<const ShortString> b) {
-        S.PageBuffer = "<HTML><HEAD>";
+        Text("<HTML><HEAD>");
         Raw(a);
         Raw(b);
-        S.PageBuffer += "</HEAD><BODY>";
+        Text("</HEAD><BODY>");
     }
 
     void EntryPage() {
-        TPageFile file(Job.EntryPath);
-        S.PageBuffer.clear();
-        S.FirstPageName = Job.FirstPage ? "main0.html" : "main1.html";
-        Expand(S.PageBuffer, D().EntryPage);
-        file.Finish(S.PageBuffer);
+        Page(Job.EntryPath, [&] {
+            S.FirstPageName = Job.FirstPage ? "main0.html" : "main1.html";
+            Expand(D().EntryPage);
+        });
     }
 
     void FirstPage() {
-        TPageFile file(Folder + "main0.html");
-        if (Job.Dialog->Promotions) {
-            const std::string group = IntToStr(Job.Dialog->PromotionIndex + 1);
-            for (S.PageNumber = 1; S.PageNumber <= SheetCount(); ++S.PageNumber) {
-                UseSheet(S.PageNumber, false);
-                for (S.ListIndex = 0; S.ListIndex < static_cast<int>(Rows.size()); ++S.ListIndex) {
-                    if (!(Current().PromotionGroup == group)) continue;
-                    Collect(D().PromotionItem);
-                    ++S.RunningCount;
+        Page(Folder + "main0.html", [&] {
+            if (Job.Dialog->Promotions) {
+                const std::string group = IntToStr(Job.Dialog->PromotionIndex + 1);
+                for (S.PageNumber = 1; S.PageNumber <= SheetCount(); ++S.PageNumber) {
+                    UseSheet(S.PageNumber, false);
+                    for (S.ListIndex = 0; S.ListIndex < static_cast<int>(Rows.size()); ++S.ListIndex) {
+                        if (!(Current().PromotionGroup == group)) continue;
+                        Collect(D().PromotionItem);
+                        ++S.RunningCount;
+                    }
                 }
+                S.PageNumber = 0;
             }
-            S.PageNumber = 0;
-        }
-        Head(D().FirstPageHeadA, D().FirstPageHeadB);
-        Expand(S.PageBuffer, D().FirstPageBody);
-        S.PageBuffer += "</BODY></HTML>";
-        file.Finish(S.PageBuffer);
+            Head(D().FirstPageHeadA, D().FirstPageHeadB);
+            Expand(D().FirstPageBody);
+            Text("</BODY></HTML>");
+        });
     }
 
     void SheetPage(int n) {
         S.PageNumber = n;
-        TPageFile file(Folder + "main" + IntToStr(n) + ".html");
-        Head(D().PageHeadA, D().PageHeadB);
-        Expand(S.PageBuffer, D().PageBegin);
-        S.RunningCount = 0;
-        UseSheet(n, false);
-        S.CollectedBlock.clear();
-        for (S.ListIndex = 0; S.ListIndex < static_cast<int>(Rows.size()); ++S.ListIndex) {
-            if (IsSeparator(Current())) Expand(S.PageBuffer, D().SeparatorLine);
-            else Expand(S.PageBuffer, D().ItemBlock);
-            ++S.RunningCount;
-        }
-        Expand(S.PageBuffer, D().PageEnd);
-        S.PageBuffer += "</BODY></HTML>";
-        file.Finish(S.PageBuffer);
+        Page(Folder + "main" + IntToStr(n) + ".html", [&] {
+            Head(D().PageHeadA, D().PageHeadB);
+            Expand(D().PageBegin);
+            S.RunningCount = 0;
+            UseSheet(n, false);
+            S.CollectedBlock.clear();
+            for (S.ListIndex = 0; S.ListIndex < static_cast<int>(Rows.size()); ++S.ListIndex) {
+                if (IsSeparator(Current())) Expand(D().SeparatorLine);
+                else Expand(D().ItemBlock);
+                ++S.RunningCount;
+            }
+            Expand(D().PageEnd);
+            Text("</BODY></HTML>");
+        });
     }
 
     void MenuPage() {
-        TPageFile file(Folder + "menu.html");
-        S.RunningCount = 0;
-        S.CollectedBlock.clear();
-        // The begin and end lines name no sheet: $P is 0 there, so $N gives the first page's name.
-        S.PageNumber = 0;
-        Head(D().MenuHeadA, D().MenuHeadB);
-        Expand(S.PageBuffer, D().MenuBegin);
-        if (Job.FirstPage) Expand(S.PageBuffer, D().MenuEntry);
-        for (int n = 1; n <= SheetCount(); ++n) {
-            S.PageNumber = n;
+        Page(Folder + "menu.html", [&] {
+            S.RunningCount = 0;
             S.CollectedBlock.clear();
-            UseSheet(n, true);
-            if (Rows.empty()) {
-                Expand(S.PageBuffer, D().MenuEntry);
-                continue;
+            // The begin and end lines name no sheet: $P is 0 there, so $N gives the first page's name.
+            S.PageNumber = 0;
+            Head(D().MenuHeadA, D().MenuHeadB);
+            Expand(D().MenuBegin);
+            if (Job.FirstPage) Expand(D().MenuEntry);
+            for (int n = 1; n <= SheetCount(); ++n) {
+                S.PageNumber = n;
+                S.CollectedBlock.clear();
+                UseSheet(n, true);
+                if (Rows.empty()) {
+                    Expand(D().MenuEntry);
+                    continue;
+                }
+                Expand(D().MenuGroupBegin);
+                S.CollectedBlock.clear();
+                const int last = static_cast<int>(Rows.size()) - 1;
+                for (S.ListIndex = 0; S.ListIndex <= last; ++S.ListIndex)
+                    Collect(S.ListIndex < last ? D().MenuSubEntry : D().MenuLastSubEntry);
+                Expand(D().MenuGroupEnd);
+                ++S.RunningCount;
             }
-            Expand(S.PageBuffer, D().MenuGroupBegin);
-            S.CollectedBlock.clear();
-            const int last = static_cast<int>(Rows.size()) - 1;
-            for (S.ListIndex = 0; S.ListIndex <= last; ++S.ListIndex)
-                Collect(S.ListIndex < last ? D().MenuSubEntry : D().MenuLastSubEntry);
-            Expand(S.PageBuffer, D().MenuGroupEnd);
-            ++S.RunningCount;
-        }
-        S.PageNumber = 0;
-        Expand(S.PageBuffer, D().MenuEnd);
-        S.PageBuffer += "</BODY></HTML>";
-        file.Finish(S.PageBuffer);
+            S.PageNumber = 0;
+            Expand(D().MenuEnd);
+            Text("</BODY></HTML>");
+        });
     }
 
     void Pictures() {
@@ -191,6 +230,7 @@ private:
     TProgressSink& Progress;
     const std::string Folder;
     TExpandContext Context;
+    TPageOutput* Out = nullptr;  // the page being built
     std::string Scratch;
     int Value = 0;
 };

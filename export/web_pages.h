@@ -35,13 +35,19 @@ public:
 // How far the gauge moves after each row in the picture copy: (rows - 1) / 50, halves to even.
 int PictureStep(std::size_t rowCount);
 
+// The bytes of a page that are collected before they go to its file: large enough that a write
+// costs nothing per byte, small enough to stay in the cache while it fills. Tests set less.
+inline std::size_t PageWriteBlock = std::size_t{1} << 20;
+
 // Writes the entry page, "main0.html" (with FirstPage), "main1.html" ... one page per sheet,
 // "menu.html", the attached files and the row pictures, in this order, setting the export state and
 // rowList as each block expects and the gauge to 0, 5, 15, 20, 25, 50 and on by PictureStep per row.
-// Each page file is created anew before its text is built in state.PageBuffer and written in one
-// piece. Any error (I/O, conversion, arithmetic, a sheet name past the tabs, a page or the
-// collected block past MaxExpandedText) propagates; the files written so far stay. Past the bound,
-// the collected block and the page text are emptied and their memory released.
+// Each page file is created anew before its text is built; the text goes to it through
+// state.PageBuffer in blocks of PageWriteBlock bytes, and PageBuffer ends holding the page's last
+// block. Any error (I/O, a full disk, conversion, arithmetic, a sheet name past the tabs, the
+// collected block past MaxCollectedBlock, a page past MaxPageBytes) leaves the page being built
+// empty and propagates; the files written before it stay. Past a bound, the collected block and
+// the page text are emptied and their memory released.
 void WriteWebCatalogue(const TWebExportJob& job, TExportState& state, std::vector<int>& rowList,
                        TProgressSink& progress);
 

@@ -49,17 +49,7 @@ struct TWorkload : TExportInputs {
         }
     }
 
-    // The 100-line item block: "dense" has one or two codes on every line; the other is a shop's
-    // block, mostly markup with the codes of a row (product, type, description, price, picture).
-    void UseBlock(bool dense) {
-        for (int k = 0; k < 100; ++k) {
-            if (k < 5) Design->ItemBlock[k] = ShopRowLines[k];
-            else if (dense) Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
-            else if (k % 10 == 0) Design->ItemBlock[k] = "<DIV CLASS=\"poznamka\">Dotazy k položce $1 na stránce $P posílejte na adresu prodejny.</DIV>"_cp;
-            else Design->ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\" STYLE=\"padding: 2px 4px; border-bottom: 1px solid #ddd\">&nbsp;</TD>";
-        }
-        Design->ItemBlock[99] = "</TR>";
-    }
+    void UseBlock(bool dense) { UseShopItemBlock(*Design, dense); }
 
     // A package of the design record alone, so that the generator has nothing to extract.
     std::string PackagePath() const {

@@ -40,3 +40,15 @@ inline const char* const ShopRowLines[5] = {
     "<TD CLASS=\"cena\">$4</TD>",
     "<TD STYLE=\"color: $S\">$A / $Y</TD>",
 };
+
+// The shop's 100-line item block: "dense" has one or two codes on every line; the other is a shop's
+// block, mostly markup with the codes of a row (product, type, description, price, picture).
+inline void UseShopItemBlock(TDesignRecord& design, bool dense) {
+    for (int k = 0; k < 100; ++k) {
+        if (k < 5) design.ItemBlock[k] = ShopRowLines[k];
+        else if (dense) design.ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\">$P-$C</TD>";
+        else if (k % 10 == 0) design.ItemBlock[k] = "<DIV CLASS=\"poznamka\">Dotazy k položce $1 na stránce $P posílejte na adresu prodejny.</DIV>"_cp;
+        else design.ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\" STYLE=\"padding: 2px 4px; border-bottom: 1px solid #ddd\">&nbsp;</TD>";
+    }
+    design.ItemBlock[99] = "</TR>";
+}

@@ -75,7 +75,7 @@ TEST_F(Expansion, StateAndCountCodes) {
     EXPECT_EQ(Expand("$P|$A|$C|$G|$M|$X|$Y|$D|$H"), "2|1|-3|<LI>$1</LI>|main0.html|3|2|21.12.2026|" + "Ceník"_cp);
 }
 
-TEST_F(Expansion, TextPastTheLimitIsRefused) {
+TEST_F(Expansion, CollectedTextPastTheLimitIsRefused) {
     State.CollectedBlock = "xyz";
     State.PageNumber = 7;
     struct Case { const char* line; std::size_t limit; const char* out; bool refused; };
@@ -92,13 +92,65 @@ TEST_F(Expansion, TextPastTheLimitIsRefused) {
         bool refused = false;
         try {
             AppendExpanded(out, Context, c.line, c.limit);
-        } catch (const ETextTooLong& e) {
+        } catch (const ECollectedBlockTooLong& e) {
             refused = true;
-            EXPECT_EQ(e.Message, "Text stránky by přesáhl 512 MB. Balíček s designem je zřejmě poškozený !"_cp);
+            EXPECT_EQ(e.Message, "Shromážděný blok stránky by přesáhl 512 MB. Balíček s designem je zřejmě poškozený !"_cp);
         }
         EXPECT_EQ(refused, c.refused) << c.line << " " << c.limit;
         EXPECT_EQ(out, c.out) << c.line << " " << c.limit;
     }
+}
+
+// A page that records what it sends, in blocks of 8 bytes.
+struct TRecordedPage : TPageOutput {
+    std::string Buffer;
+    std::vector<std::string> Pieces;
+    TRecordedPage() : TPageOutput(Buffer, 8) {}
+    void Send(std::string_view bytes) override { Pieces.emplace_back(bytes); }
+};
+
+TEST_F(Expansion, PageTextGoesOutInBlocksAndLargeBlocksWhole) {
+    struct Case { const char* block; const char* line; std::vector<std::string> sent; const char* left; };
+    const Case cases[] = {
+        {"", "abc", {}, "abc"},
+        {"", "abcdefgh", {"abcdefgh"}, ""},
+        {"xyz", "ab$Gcd", {}, "abxyzcd"},
+        {"xyz", "ab$G$Gcd", {"abxyzxyz"}, "cd"},    // the buffer is sent as soon as it holds a block
+        {"12345678", "ab$Gcd", {"ab", "12345678"}, "cd"},  // a block's worth of $G goes out whole
+        {"12345678", "$G$G", {"12345678", "12345678"}, ""},
+    };
+    for (const Case& c : cases) {
+        State.CollectedBlock = c.block;
+        TRecordedPage page;
+        AppendExpanded(page, Context, c.line);
+        EXPECT_EQ(page.Pieces, c.sent) << c.line << " " << c.block;
+        EXPECT_EQ(page.Buffer, c.left) << c.line << " " << c.block;
+        std::size_t sent = 0;
+        for (const std::string& s : page.Pieces) sent += s.size();
+        EXPECT_EQ(page.Sent(), sent);
+    }
+}
+
+TEST_F(Expansion, PagePastItsBoundIsRefusedBeforeTheBytesGoOut) {
+    const std::uint64_t bound = MaxPageBytes;
+    MaxPageBytes = 20;
+    State.CollectedBlock = std::string(12, 'g');
+    TRecordedPage page;
+    AppendExpanded(page, Context, "$G");  // 12 bytes out
+    AppendExpanded(page, Context, "1234567");
+    page.Flush();  // 19
+    page.Buffer = "8";
+    page.Drain();  // 20: at the bound, not past it
+    try {
+        AppendExpanded(page, Context, "$G");
+        FAIL() << "not refused";
+    } catch (const EPageTooLong& e) {
+        EXPECT_EQ(e.Message, "Stránka by přesáhla 20 B. Balíček s designem je zřejmě poškozený !"_cp);
+    }
+    EXPECT_EQ(page.Sent(), 20u);
+    EXPECT_EQ(page.Pieces.size(), 3u);
+    MaxPageBytes = bound;
+    EXPECT_EQ(EPageTooLong().Message, "Stránka by přesáhla 64 GB. Balíček s designem je zřejmě poškozený !"_cp);
 }
 
 TEST_F(Expansion, BannerLinksTheMakersAddress) {

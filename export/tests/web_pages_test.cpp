@@ -1,5 +1,7 @@
 #include "export/web_pages.h"
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "export/tests/export_inputs.h"
@@ -253,12 +255,147 @@ TEST_F(WebCatalogueTest, AnErrorInARowLeavesTheCreatedPageEmpty) {
     EXPECT_FALSE(fs::exists(Dir / "menu.html"));
 }
 
+// A sheet page of many blocks stopped late, by each kind of error: what reached its file goes, the
+// pages after it are not written, and the menu of an earlier export stays as it was.
+TEST_F(WebCatalogueTest, APageCutByAnErrorIsLeftEmptyAndNothingFollows) {
+    Sheets = {"A", "B"};
+    for (int i = 0; i < 200; ++i) Items.push_back(Row(1, "r" + std::to_string(i)));
+    Items.push_back(Row(2, "b"));
+    Design->EntryPage[0] = "entry";
+    Design->ItemBlock[0] = "<$1 $4>";
+    Design->ItemBlock[1] = std::string(200, 'x');
+    const std::size_t block = PageWriteBlock;
+    const std::uint64_t bound = MaxPageBytes;
+    PageWriteBlock = 1024;  // the page goes out in about 45 writes
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::string message;
+    } cases[] = {
+        {"price", [&] { Items[199].Price = "abc"; }, "'abc' is not a valid floating point value"},
+        {"disk full", [] { InjectFileFault(FileOp::Write, 10, 0); }, "Disk full"},
+        {"write error", [] { InjectFileFault(FileOp::Write, 10, EIO); }, "I/O error 1117"},
+        {"close error", [] { InjectFileFault(FileOp::Close, 2, EIO); }, "I/O error 1117"},
+        {"page bound", [] { MaxPageBytes = 20000; }, ""},  // its message names the bound set
+    };
+    for (const auto& c : cases) {
+        Items[199].Price = "10";
+        WriteAll(Dir / "menu.html", Pattern(7));
+        fs::remove(Dir / "main2.html");
+        c.arrange();
+        const std::string message = c.message.empty() ? EPageTooLong().Message : c.message;
+        try {
+            Run(false);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, message) << c.what;
+        }
+        ClearFileFaults();
+        MaxPageBytes = bound;
+        EXPECT_EQ(Page("index.htm"), "entry") << c.what;
+        ASSERT_TRUE(fs::exists(Dir / "main1.html")) << c.what;
+        EXPECT_EQ(fs::file_size(Dir / "main1.html"), 0u) << c.what;
+        EXPECT_FALSE(fs::exists(Dir / "main2.html")) << c.what;
+        EXPECT_EQ(ReadAll(Dir / "menu.html"), Pattern(7)) << c.what;
+    }
+    // Without an error the same page is whole.
+    Run(false);
+    const std::string page = Page("main1.html");
+    EXPECT_GT(page.size(), 40000u);
+    EXPECT_EQ(page.substr(page.size() - 14), "</BODY></HTML>");
+    PageWriteBlock = block;
+}
+
 TEST_F(WebCatalogueTest, NameOfASheetPastTheTabsStopsTheExport) {
     Sheets = {"A"};
     Design->MenuGroupBegin = "$N";
     Design->EntryPage[0] = "$N";
     State.PageNumber = 3;
     EXPECT_THROW(Run(), EListError);
+}
+
+// A catalogue with every placeholder in every expanded block, sheets larger than a write block and
+// collected blocks larger than one too: each page must be byte for byte what the in-memory builder
+// wrote (digests and sizes recorded from it).
+class StreamedCatalogueTest : public WebCatalogueTest {
+protected:
+    static constexpr const char* AllCodes = "<$1|$2|$3|$4|$5|$A|$B|$C|$D|$F|$G|$H|$M|$N|$O|$P|$R|$S|$V|$X|$Y|$0$e$$>$";
+    static constexpr const char* AllButG = "<$1|$2|$3|$4|$5|$A|$B|$C|$D|$F|$H|$M|$N|$O|$P|$R|$S|$V|$X|$Y|$0$e$$>$";
+
+    void SetUp() override {
+        WebCatalogueTest::SetUp();
+        Sheets = {"Monitory", "Oddíly"_cp, "Prázdný"_cp};
+        for (int i = 0; i < 120; ++i) {
+            TPriceItem item = Row(1 + (i % 7 == 6), "Výrobek "_cp + std::to_string(i), std::to_string(1 + i % 5),
+                                  "typ " + std::to_string(i % 13));
+            item.Price = std::to_string(100 + i) + "," + std::to_string(i % 100);
+            item.MarginGroup = std::to_string(1 + i % 3);
+            for (int k = 0; k < 5; ++k) item.Description[k] = std::string(200 + k * 11, static_cast<char>('a' + (i + k) % 26));
+            item.Picture = i % 3 ? "C:\\obr\\p" + std::to_string(i) + ".jpg" : "";
+            Items.push_back(item);
+            if (i % 17 == 0) Items.push_back(Separator(1 + (i % 2), "Oddíl "_cp + std::to_string(i)));
+        }
+        Coefficients[2] = TCoefficient{'+', 15.0L};
+        Coefficients[3] = TCoefficient{'/', 1.1L};
+        Dialog.Promotions = true;
+        Dialog.PromotionIndex = 1;
+        Dialog.Date = "1.2.2026";
+        Dialog.Title = "Ceník"_cp;
+        Dialog.Text = "Vítejte\r\nv obchodě"_cp;
+        for (int k = 0; k < 6; ++k) Settings->PromotionNames[k] = "Akce "_cp + std::to_string(k);
+        Settings->ExportCurrency = "Kč"_cp;
+        Design->MaxTypeLen = 5;
+        Design->MaxPriceLen = 5;
+        for (int k = 0; k < 100; ++k) {
+            Design->EntryPage[k] = k % 50 ? "" : AllCodes;
+            Design->ItemBlock[k] = k % 3 ? "<TD>$1 $4 $C</TD>" : AllCodes;
+        }
+        for (int k = 0; k < 10; ++k) {
+            Design->PromotionItem[k] = AllButG;
+            Design->FirstPageBody[k] = k % 2 ? "$G$G" : AllCodes;
+            Design->MenuBegin[k] = AllCodes;
+            Design->MenuEnd[k] = AllCodes;
+        }
+        for (ShortString* line : {&Design->SeparatorLine, &Design->PageBegin, &Design->PageEnd, &Design->MenuEntry,
+                                  &Design->MenuGroupBegin, &Design->MenuSubEntry, &Design->MenuLastSubEntry})
+            *line = AllCodes;
+        Design->MenuGroupEnd = "[$G$G$G]";
+    }
+
+    static uint64_t Digest(const std::string& bytes) {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+        return h;
+    }
+};
+
+// Each block size sends the pages out in a different number of pieces, with $G's copies going out
+// whole or within the buffer; the bytes never change.
+TEST_F(StreamedCatalogueTest, PagesAreByteForByteThoseBuiltWhole) {
+    const struct {
+        const char* name;
+        std::size_t size;
+        uint64_t digest;
+    } pages[] = {
+        {"index.htm", 772u, 0x088782a8bc1d0d03ull},     {"main0.html", 5626982u, 0xa5a72a5797bfd069ull},
+        {"main1.html", 6256270u, 0x04e5983c7db5ecc6ull}, {"main2.html", 970345u, 0xdaa65ee64a290cdbull},
+        {"main3.html", 824u, 0x2bb8cdb3cdc75813ull},     {"menu.html", 49680u, 0x230c5c0aca3a0241ull},
+    };
+    const std::size_t block = PageWriteBlock;
+    for (std::size_t size : {block, std::size_t{65536}, std::size_t{1000}, std::size_t{1}}) {
+        PageWriteBlock = size;
+        State = TExportState{};  // the entry page sees what the export before left
+        RowList = {-1, 7};
+        Run();
+        for (const auto& page : pages) {
+            const std::string bytes = Page(page.name);
+            EXPECT_EQ(bytes.size(), page.size) << page.name << " in blocks of " << size;
+            EXPECT_EQ(Digest(bytes), page.digest) << page.name << " in blocks of " << size;
+        }
+        // The buffer holds the menu's last block, never more than a block and the line that filled it.
+        EXPECT_LE(State.PageBuffer.size(), std::max<std::size_t>(size, 50000)) << size;
+    }
+    PageWriteBlock = block;
 }
 
 TEST(ExportText, CutIntoPiecesOf255AndJoinedAgain) {

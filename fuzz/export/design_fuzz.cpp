@@ -314,7 +314,8 @@ void WriteCatalogue(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Slots();  // the files beside the output folder
-    MaxExpandedText = std::size_t{16} << 20;
+    MaxCollectedBlock = std::size_t{16} << 20;
+    MaxPageBytes = std::uint64_t{16} << 20;
     return 0;
 }
 

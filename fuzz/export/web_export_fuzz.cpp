@@ -202,7 +202,8 @@ std::string PicturePath(TWorld& w, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    MaxExpandedText = std::size_t{16} << 20;  // a run past the bound ends in a fraction of a second
+    MaxCollectedBlock = std::size_t{16} << 20;  // a run past a bound ends in a fraction of a second
+    MaxPageBytes = std::uint64_t{16} << 20;
     return 0;
 }
 

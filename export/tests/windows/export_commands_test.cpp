@@ -299,8 +299,9 @@ TEST_F(ExportCommandTest, AnErrorStopsTheExportAndRefreshesTheGrid) {
     EXPECT_FALSE(ProgressForm->Visible());
 }
 
-// Templates that copy the collected block into itself, or repeat long values on every line, stop
-// the export at the bound of a page's text instead of exhausting memory.
+// Templates that copy the collected block into itself stop the export at the bound of the collected
+// block; item blocks that repeat long values on every line, or a menu that repeats a large $G, stop
+// it at the bound of a page on disk. Either way memory stays small and the page is left empty.
 TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
     const auto repeated = [](const char* code) {
         std::string line;
@@ -310,20 +311,28 @@ TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
     const std::string copies = "x" + repeated("$G");
     TPriceItem described = Row(1, "d");
     for (ShortString& piece : described.Description) piece = std::string(255, 'p');
-    const TPriceItem separator = InGroups(Item(1, "s", "<oddeleni>", "0"), "0", "0");
+    TPriceItem separator = InGroups(Item(1, "s", "<oddeleni>", "0"), "0", "0");
+    for (ShortString& piece : separator.Description) piece = std::string(255, 'q');
+    const std::size_t collectedBound = MaxCollectedBlock;
+    const std::uint64_t pageBound = MaxPageBytes;
+    MaxCollectedBlock = std::size_t{16} << 20;
+    MaxPageBytes = std::uint64_t{16} << 20;
     const struct {
         const char* what;
         std::function<void(TDesignRecord&)> shape;
         TPriceItem row;
         const char* stoppedAt;
+        bool collected;
     } cases[] = {
-        {"promoted rows", [&](TDesignRecord& d) { d.PromotionItem[0] = copies; }, Row(1, "a"), "main0.html"},
-        {"menu sub-entries", [&](TDesignRecord& d) { d.MenuSubEntry = copies; }, separator, "menu.html"},
+        {"promoted rows", [&](TDesignRecord& d) { d.PromotionItem[0] = copies; }, Row(1, "a"), "main0.html", true},
+        {"menu sub-entries", [&](TDesignRecord& d) { d.MenuSubEntry = copies; }, separator, "menu.html", true},
         {"item blocks", [&](TDesignRecord& d) { for (ShortString& line : d.ItemBlock) line = repeated("$3"); },
-         described, "main1.html"},
+         described, "main1.html", false},
+        {"menu group end", [&](TDesignRecord& d) {
+             d.MenuSubEntry = repeated("$3");
+             d.MenuGroupEnd = repeated("$G");
+         }, separator, "menu.html", false},
     };
-    const std::size_t bound = MaxExpandedText;
-    MaxExpandedText = std::size_t{16} << 20;
     Stored.ExportPromotion = 1;
     Start({"A"}, {});
     for (const auto& c : cases) {
@@ -338,7 +347,8 @@ TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
             d.ETitle->SetText("Nový titul"_cp);
             PressExport(d);
         });
-        EXPECT_EQ(Errors(), std::vector<std::string>{ETextTooLong().Message}) << c.what;
+        const std::string message = c.collected ? ECollectedBlockTooLong().Message : EPageTooLong().Message;
+        EXPECT_EQ(Errors(), std::vector<std::string>{message}) << c.what;
         EXPECT_LT(ExportState.CollectedBlock.capacity(), 1024u) << c.what;  // released, not kept
         EXPECT_LT(ExportState.PageBuffer.capacity(), 1024u) << c.what;
         EXPECT_EQ(fs::file_size(Dir / "web" / c.stoppedAt), 0u) << c.what;
@@ -346,7 +356,10 @@ TEST_F(ExportCommandTest, ATextPastTheBoundStopsTheExport) {
         EXPECT_FALSE(XExplorer->Visible()) << c.what;
         EXPECT_EQ(Settings.ExportTitle.str(), Stored.ExportTitle.str()) << c.what;
     }
-    MaxExpandedText = bound;
+    EXPECT_EQ(ECollectedBlockTooLong().Message,
+              "Shromážděný blok stránky by přesáhl 16 MB. Balíček s designem je zřejmě poškozený !"_cp);
+    MaxCollectedBlock = collectedBound;
+    MaxPageBytes = pageBound;
 }
 
 TEST_F(ExportCommandTest, ABadCoefficientEndsTheExportBeforeTheDialog) {
