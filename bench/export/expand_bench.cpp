@@ -61,9 +61,10 @@ struct TWorkload : TExportInputs {
         return path;
     }
 
+    // Made anew as the generator makes its pages, so that neither pays for emptying a file.
     void WritePage(const std::string& page) const {
         TBinaryFile file;
-        file.Create(Path);
+        file.CreateReplacing(Path);
         file.Write(page.data(), page.size());
         file.Close();
     }

@@ -114,8 +114,8 @@ void BM_WriteSameFiles(benchmark::State& state) {
     TWorkload& w = Workload();
     for (auto _ : state) {
         for (const auto& [path, bytes] : w.Files) {
-            TBinaryFile file;
-            file.Create(path);
+            TBinaryFile file;  // made anew, as the generator makes its files
+            file.CreateReplacing(path);
             file.Write(bytes.data(), bytes.size());
             file.Close();
         }
