@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -365,7 +366,33 @@ QWidget* ActiveParent() {
     return w;
 }
 
+// The patterns of a list separated by ';', ',' or blanks.
+QStringList SplitPatterns(const QString& list) {
+    static const QRegularExpression separators("[;,\\s]+");
+    return list.split(separators, Qt::SkipEmptyParts);
+}
+
+bool SamePatterns(QStringList a, QStringList b) {
+    for (QStringList* l : {&a, &b}) {
+        for (QString& p : *l) p = p.toLower();
+        l->sort();
+        l->removeDuplicates();
+    }
+    return a == b;
+}
+
 }  // namespace
+
+QString QtNameFilter(const std::string& name, const std::string& patterns) {
+    const QStringList list = SplitPatterns(ToQ(patterns));
+    const QString group = " (" + list.join(' ') + ")";
+    QString shown = ToQ(name).trimmed();
+    // A name that ends with its own patterns in brackets has them replaced by Qt's spelling.
+    const qsizetype open = shown.lastIndexOf('(');
+    if (shown.endsWith(')') && open >= 0 && SamePatterns(SplitPatterns(shown.mid(open + 1, shown.size() - open - 2)), list))
+        shown.truncate(open);
+    return shown.trimmed() + group;
+}
 
 bool LoadPlatformTranslations(const QLocale& locale) {
     static QTranslator* loaded = nullptr;
@@ -478,13 +505,7 @@ bool QtBackend::RunFileDialog(TFileDialogRequest& request) {
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!request.Title.empty()) dlg.setWindowTitle(ToQ(request.Title));
     QStringList filters;
-    for (const auto& [name, patterns] : ParseFilter(request.Filter)) {
-        QString p = ToQ(patterns);
-        p.replace(';', ' ');
-        // A name that already shows its patterns ("Text (*.txt)") is shown as it is.
-        const QString shown = ToQ(name), tail = " (" + p.simplified() + ")";
-        filters << (shown.endsWith(tail) ? shown : shown + tail);
-    }
+    for (const auto& [name, patterns] : ParseFilter(request.Filter)) filters << QtNameFilter(name, patterns);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(std::clamp(request.FilterIndex - 1, 0, static_cast<int>(filters.size()) - 1)));

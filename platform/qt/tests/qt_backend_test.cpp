@@ -261,10 +261,8 @@ TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }
 
-// A filter whose name already shows its patterns is offered once, not as "Kalvero Files (*.kvf) (*.kvf)".
-TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
-    TOpenDialog dialog(form.get());
-    dialog.Filter = "Kalvero Files (*.kvf)|*.kvf|Obrázky|*.jpg;*.gif"_cp;
+// The entries of the next file dialog, which is cancelled.
+QStringList FiltersShownFor(TOpenDialog& dialog) {
     QStringList shown;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -273,7 +271,44 @@ TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
         dlg->reject();
     });
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(shown, (QStringList{"Kalvero Files (*.kvf)", "Obrázky (*.jpg *.gif)"}));
+    return shown;
+}
+
+// A filter whose name already shows its patterns is offered once, not as "Kalvero Files (*.kvf) (*.kvf)".
+TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
+    TOpenDialog dialog(form.get());
+    dialog.Filter = "Kalvero Files (*.kvf)|*.kvf|Obrázky|*.jpg;*.gif"_cp;
+    EXPECT_EQ(FiltersShownFor(dialog), (QStringList{"Kalvero Files (*.kvf)", "Obrázky (*.jpg *.gif)"}));
+    // The program's filters whose names list their patterns with commas.
+    dialog.Filter = "HTML File (*.htm, *.html)|*.htm; *.html";
+    EXPECT_EQ(FiltersShownFor(dialog), QStringList{"HTML File (*.htm *.html)"});
+    dialog.Filter = "Internet picture format (*.jpg, *.gif)|*.jpg; *.gif";
+    EXPECT_EQ(FiltersShownFor(dialog), QStringList{"Internet picture format (*.jpg *.gif)"});
+}
+
+// Qt takes the patterns from the last brackets, split at blanks: a name that lists the same
+// patterns, however separated, shows them once and in Qt's spelling.
+TEST(QtNameFilterTest, ANameListingItsPatternsShowsThemOnce) {
+    Backend();
+    struct Case {
+        const char* name;
+        const char* patterns;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Kalvero Files (*.kvf)", "*.kvf", "Kalvero Files (*.kvf)"},
+        {"HTML File (*.htm, *.html)", "*.htm; *.html", "HTML File (*.htm *.html)"},
+        {"Pictures (*.jpg *.gif)", "*.jpg;*.gif", "Pictures (*.jpg *.gif)"},
+        {"Pictures (*.gif;*.JPG)", "*.jpg; *.gif", "Pictures (*.jpg *.gif)"},  // order and case aside
+        {"Pictures ( *.jpg ,*.gif ) ", "*.jpg;*.gif", "Pictures (*.jpg *.gif)"},
+        {"Obrázky", "*.jpg;*.gif", "Obrázky (*.jpg *.gif)"},
+        {"Pictures (*.jpg)", "*.jpg;*.gif", "Pictures (*.jpg) (*.jpg *.gif)"},  // other patterns
+        {"Pictures (*.jpg, *.gif, *.png)", "*.jpg;*.gif", "Pictures (*.jpg, *.gif, *.png) (*.jpg *.gif)"},
+        {"Text (version 2)", "*.txt", "Text (version 2) (*.txt)"},
+        {"All (*)", "*", "All (*)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilter(Utf8ToCp1250(c.name), c.patterns).toStdString(), c.shown) << c.name;
 }
 
 // A caption change must not re-create the shown window: the window manager would place it anew.
