@@ -133,6 +133,28 @@ TEST_F(QtFixture, GridPaintsItsVisibleCells) {
     EXPECT_TRUE(drawn > 0 && drawn % (5 * 6) == 0);  // every cell, each time it paints
 }
 
+// A window made taller while its grid shows the last rows brings the grid's top row back, and the
+// scroll bar with it: no blank rows under the last one.
+TEST_F(QtFixture, AGridScrolledToTheEndStaysFullWhenItsWindowGrows) {
+    TStringGrid* g = MakeGrid();
+    g->SetAlign(alClient);
+    g->SetRowCount(100);
+    ShowForm();
+    g->SetTopRow(g->MaxTopRow());
+    auto* w = static_cast<KGrid*>(backend.WidgetOf(*g));
+    QApplication::processEvents();
+    const int top = g->TopRow();
+    ASSERT_EQ(w->VBar->value(), top);
+    backend.WindowOf(*form)->resize(640, 900);
+    QApplication::processEvents();
+    ASSERT_GT(g->ClientHeight(), 600);
+    EXPECT_LT(g->TopRow(), top);
+    EXPECT_EQ(g->TopRow(), g->MaxTopRow());
+    EXPECT_EQ(w->VBar->maximum(), g->TopRow());
+    EXPECT_EQ(w->VBar->value(), g->TopRow());
+    EXPECT_GE(g->CellRect(1, 99).Bottom + 17, g->ClientHeight());
+}
+
 TEST_F(QtFixture, AnErrorWhilePaintingIsShownAfterThePaint) {
     TStringGrid* g = MakeGrid();
     ShowForm();
