@@ -366,6 +366,16 @@ QWidget* ActiveParent() {
     return w;
 }
 
+// A dialog of the backend's own opens above every window of the program: while one of them stays
+// on top (the export's progress window), the dialog stays on top too.
+void OpenAboveTheProgram(QWidget& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+            return;
+        }
+}
+
 // The patterns of a list separated by ';', ',' or blanks.
 QStringList SplitPatterns(const QString& list) {
     static const QRegularExpression separators("[;,\\s]+");
@@ -492,6 +502,7 @@ TModalResult QtBackend::ShowMessageBox(const TMessageBox& box) {
         if (result == closeAnswer) mb.setEscapeButton(b);
         if (results.size() == 1) mb.setDefaultButton(b);
     }
+    OpenAboveTheProgram(mb);
     mb.exec();
     auto it = results.find(mb.clickedButton());
     return it == results.end() ? closeAnswer : it->second;
@@ -515,6 +526,7 @@ bool QtBackend::RunFileDialog(TFileDialogRequest& request) {
     if (dir.empty()) dir = GetCurrentDir();
     dlg.setDirectory(ToQ(dir));
     if (!request.FileName.empty()) dlg.selectFile(ToQ(ExtractFileName(request.FileName)));
+    OpenAboveTheProgram(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     request.FileName = FromQ(dlg.selectedFiles().first());
     request.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;

@@ -261,6 +261,33 @@ TEST_F(QtFixture, ModalWindowAndMessageBoxRunThroughQt) {
     EXPECT_EQ(answer, mrNo);
 }
 
+// A box raised while a window that stays on top is shown (the export's progress window) opens
+// above it; with no such window it stays an ordinary box.
+TEST_F(QtFixture, AMessageBoxOpensAboveAWindowThatStaysOnTop) {
+    auto boxStaysOnTop = [] {
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isVisible();
+            box->reject();
+        });
+        ShowMessage("Přístup k souboru byl odepřen"_cp);
+        return onTop;
+    };
+    ShowForm();
+    EXPECT_FALSE(boxStaysOnTop());
+    TForm progress(nullptr);
+    progress.FormStyle = fsStayOnTop;
+    progress.BorderStyle = bsDialog;
+    progress.SetBounds(100, 100, 265, 106);
+    progress.Show();
+    ASSERT_TRUE(backend.WindowOf(progress)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(boxStaysOnTop());
+    progress.Hide();
+    EXPECT_FALSE(boxStaysOnTop());
+}
+
 // Under a Czech locale Qt's own dialogs speak Czech; the program's boxes keep their own texts.
 TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
     ASSERT_TRUE(LoadPlatformTranslations(QLocale(QLocale::Czech, QLocale::Czechia)));
