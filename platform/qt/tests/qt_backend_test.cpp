@@ -225,6 +225,43 @@ TEST_F(QtFixture, TabClickChangesTheTabAndFiresOnChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// The user's clicks on the tab strip's arrows carry an editor laid over a tab along with it; when
+// its tab scrolls out of sight, the strip takes the keyboard focus from it.
+TEST_F(QtFixture, AnEditorOverATabMovesWithItWhenTheArrowsScroll) {
+    auto* tabs = new TTabControl(form.get());
+    tabs->SetParent(form.get());
+    tabs->SetBounds(0, 0, 300, 200);
+    tabs->Style = tsFlatButtons;
+    tabs->SetTabHeight(18);
+    tabs->TabWidth = 54;
+    for (int i = 1; i <= 6; ++i) tabs->Tabs().Add("List " + std::to_string(i));
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(tabs);
+    int exits = 0;
+    edit->OnExit = [&](TObject*) { ++exits; };
+    tabs->SetTabIndex(1);
+    edit->SetBoundsRect(tabs->TabRect(1));
+    ShowForm();
+    edit->SetFocus();
+    QWidget* strip = backend.WidgetOf(*tabs);
+    QWidget* editor = backend.WidgetOf(*edit);
+    ASSERT_TRUE(tabs->ArrowsVisible());
+    const TRect a = tabs->ArrowRect(true);
+    const QPoint arrow((a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, arrow);
+    QApplication::processEvents();
+    const TRect r = tabs->TabRect(1);
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(editor->geometry(), QRect(r.Left, r.Top, r.Width(), r.Height()));
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(exits, 0);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, arrow);
+    QApplication::processEvents();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(tabs->Focused());
+    EXPECT_TRUE(strip->hasFocus());
+}
+
 TEST_F(QtFixture, RightClickReachesOnMouseUpInClientCoordinates) {
     TStringGrid* g = MakeGrid();
     std::vector<std::string> log;
