@@ -345,14 +345,17 @@ int TStringGrid::VisibleColCount() const {
     return FCols.Fit(FTopLeft.X, avail + FGridLineWidth);
 }
 
-int TStringGrid::MaxTopRow() const {
-    const long long avail = ClientRect().Bottom - FRows.Span(0, FFixedRows);
+int TStringGrid::MaxTopRow() const { return MaxTopRowIn(ClientRect()); }
+int TStringGrid::MaxLeftCol() const { return MaxLeftColIn(ClientRect()); }
+
+int TStringGrid::MaxTopRowIn(const TRect& client) const {
+    const long long avail = client.Bottom - FRows.Span(0, FFixedRows);
     const int top = FRows.FirstFitting(FRowCount, avail + FGridLineWidth);
     return std::max(FFixedRows, std::min(top, FRowCount - 1));
 }
 
-int TStringGrid::MaxLeftCol() const {
-    const long long avail = ClientRect().Right - FCols.Span(0, FFixedCols);
+int TStringGrid::MaxLeftColIn(const TRect& client) const {
+    const long long avail = client.Right - FCols.Span(0, FFixedCols);
     const int left = FCols.FirstFitting(FColCount, avail + FGridLineWidth);
     return std::max(FFixedCols, std::min(left, FColCount - 1));
 }
@@ -370,7 +373,9 @@ void TStringGrid::SetTopLeft(int col, int row) {
 }
 
 void TStringGrid::KeepTopLeftInRange() {
-    const int left = std::min(FTopLeft.X, MaxLeftCol()), top = std::min(FTopLeft.Y, MaxTopRow());
+    if (FTopLeft.X <= FFixedCols && FTopLeft.Y <= FFixedRows) return;  // at the start, always in range
+    const TRect client = ClientRect();
+    const int left = std::min(FTopLeft.X, MaxLeftColIn(client)), top = std::min(FTopLeft.Y, MaxTopRowIn(client));
     if (left != FTopLeft.X || top != FTopLeft.Y) SetTopLeft(left, top);
 }
 
