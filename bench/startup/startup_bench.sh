@@ -22,7 +22,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 folder() {
   rm -rf "$1"
   mkdir -p "$1"
-  cp "$app/kalvero" "$app/kalvero.jpg" "$app/kalvero_web.so" "$1/"
+  cp "$app/kalvero" "$app/kalvero.jpg" "$app/kalvero_web.so" "$app/kalvero_web_view.so" "$1/"
 }
 
 # field NAME FILE: the values of NAME in the probe's lines, one a line.

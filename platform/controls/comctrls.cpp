@@ -171,9 +171,31 @@ void TTabControl::ScrollTabs(int delta) {
         return;
     }
     Changed(TChange::Tabs);
+    FollowScroll();
+}
+
+void TTabControl::FollowScroll() {
+    if (FFirst == 0 && FShift == 0) return;  // not scrolled, before or now
+    const TRow row = Row();
+    const int shift = row.Left.empty() ? 0 : row.Left[FirstOf(row)] - row.Start;
+    const int delta = FShift - shift;
+    FShift = shift;
+    if (delta == 0) return;
+    bool leaving = false;
+    for (TControl* c : Controls()) {
+        if (c->Align() != alNone || c->Top() >= row.Top + row.Height || c->Top() + c->Height() <= row.Top) continue;
+        c->SetLeft(c->Left() + delta);
+        if (c->Focused() && (c->Left() < 0 || c->Left() + c->Width() > row.Room)) leaving = true;
+    }
+    if (leaving) TakeFocus();
 }
 
 void TTabControl::ShowSelected() {
+    ScrollToSelected();
+    FollowScroll();
+}
+
+void TTabControl::ScrollToSelected() {
     const int sel = FTabIndex;
     if (FFirst == 0 && sel >= 0) {  // in view even beside the arrows: no need to measure every tab
         const bool buttons = Style != tsTabs;

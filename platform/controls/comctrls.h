@@ -29,7 +29,9 @@ private:
 
 // Tabs in one row from the left; the client area below them is DisplayRect. Tabs that do not fit
 // scroll: a pair of arrows at the right end of the row moves them by one tab, and a selected tab
-// is scrolled into view.
+// is scrolled into view. Controls laid on the tab row (an editor over a tab) scroll with the tabs;
+// a focused one that scrolls out of the row's visible part loses the focus to the strip, as a
+// click on the strip would take it.
 class TTabControl : public TControl {
 public:
     explicit TTabControl(TComponent* AOwner);
@@ -86,8 +88,11 @@ private:
     int FirstOf(const TRow& row) const;  // FFirst, held within what the row can scroll
     void ScrollTabs(int delta);
     void ShowSelected();
+    void ScrollToSelected();
+    void FollowScroll();  // moves the controls on the tab row by the change of the scroll offset
     void TakeFocus();
     int FFirst = 0;
+    int FShift = 0;  // the scroll offset, in pixels, that the controls on the tab row follow
 };
 
 class TPageControl;

@@ -157,8 +157,7 @@ void TStringGrid::SetRowCount(int n) {
         if (FOptions & goRowSelect) FAnchor.X = FColCount - 1;
         if (!(FOptions & goAlwaysShowEditor)) HideEditor();
     }
-    int top = std::min(FTopLeft.Y, MaxTopRow());
-    if (top != FTopLeft.Y) SetTopLeft(FTopLeft.X, top);
+    KeepTopLeftInRange();
     Changed(TChange::Repaint);
 }
 
@@ -178,8 +177,7 @@ void TStringGrid::SetColCount(int n) {
         FAnchor = FCurrent;
         if (!(FOptions & goAlwaysShowEditor)) HideEditor();
     }
-    int left = std::min(FTopLeft.X, MaxLeftCol());
-    if (left != FTopLeft.X) SetTopLeft(left, FTopLeft.Y);
+    KeepTopLeftInRange();
     Changed(TChange::Repaint);
 }
 
@@ -191,6 +189,7 @@ void TStringGrid::SetFixedCols(int n) {
     FAnchor.X = std::max(FAnchor.X, n);
     FTopLeft.X = std::max(FTopLeft.X, n);
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 void TStringGrid::SetFixedRows(int n) {
@@ -201,6 +200,7 @@ void TStringGrid::SetFixedRows(int n) {
     FAnchor.Y = std::max(FAnchor.Y, n);
     FTopLeft.Y = std::max(FTopLeft.Y, n);
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 int TStringGrid::ColWidths(int c) const { return (c >= 0 && c < FColCount) ? FCols.Size(c) : FDefaultColWidth; }
@@ -211,24 +211,28 @@ void TStringGrid::SetColWidths(int c, int w) {
     FCols.SetSize(c, std::max(0, w));
     Changed(TChange::Layout);
     if (EditorOpen()) Changed(TChange::Editor);
+    KeepTopLeftInRange();
 }
 
 void TStringGrid::SetRowHeights(int r, int h) {
     if (r < 0 || r >= FRowCount || FRows.Size(r) == h) return;
     FRows.SetSize(r, std::max(0, h));
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 void TStringGrid::SetDefaultColWidth(int w) {
     FDefaultColWidth = w;
     FCols.SetDefault(w);
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 void TStringGrid::SetDefaultRowHeight(int h) {
     FDefaultRowHeight = h;
     FRows.SetDefault(h);
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 void TStringGrid::SetFixedColor(TColor c) {
@@ -239,6 +243,7 @@ void TStringGrid::SetFixedColor(TColor c) {
 void TStringGrid::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
     Changed(TChange::Layout);
+    KeepTopLeftInRange();
 }
 
 // ---- geometry
@@ -340,14 +345,17 @@ int TStringGrid::VisibleColCount() const {
     return FCols.Fit(FTopLeft.X, avail + FGridLineWidth);
 }
 
-int TStringGrid::MaxTopRow() const {
-    const long long avail = ClientRect().Bottom - FRows.Span(0, FFixedRows);
+int TStringGrid::MaxTopRow() const { return MaxTopRowIn(ClientRect()); }
+int TStringGrid::MaxLeftCol() const { return MaxLeftColIn(ClientRect()); }
+
+int TStringGrid::MaxTopRowIn(const TRect& client) const {
+    const long long avail = client.Bottom - FRows.Span(0, FFixedRows);
     const int top = FRows.FirstFitting(FRowCount, avail + FGridLineWidth);
     return std::max(FFixedRows, std::min(top, FRowCount - 1));
 }
 
-int TStringGrid::MaxLeftCol() const {
-    const long long avail = ClientRect().Right - FCols.Span(0, FFixedCols);
+int TStringGrid::MaxLeftColIn(const TRect& client) const {
+    const long long avail = client.Right - FCols.Span(0, FFixedCols);
     const int left = FCols.FirstFitting(FColCount, avail + FGridLineWidth);
     return std::max(FFixedCols, std::min(left, FColCount - 1));
 }
@@ -362,6 +370,13 @@ void TStringGrid::SetTopLeft(int col, int row) {
     Changed(TChange::Scroll);
     if (EditorOpen()) Changed(TChange::Editor);
     if (OnTopLeftChanged) OnTopLeftChanged(this);
+}
+
+void TStringGrid::KeepTopLeftInRange() {
+    if (FTopLeft.X <= FFixedCols && FTopLeft.Y <= FFixedRows) return;  // at the start, always in range
+    const TRect client = ClientRect();
+    const int left = std::min(FTopLeft.X, MaxLeftColIn(client)), top = std::min(FTopLeft.Y, MaxTopRowIn(client));
+    if (left != FTopLeft.X || top != FTopLeft.Y) SetTopLeft(left, top);
 }
 
 void TStringGrid::SetTopRow(int r) { SetTopLeft(FTopLeft.X, r); }

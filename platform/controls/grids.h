@@ -171,6 +171,10 @@ private:
     void FocusCell(int col, int row, bool moveAnchor);
     void ClampInView();
     void SetTopLeft(int col, int row);
+    // Back within MaxLeftCol and MaxTopRow after the grid's size or its cells' sizes changed.
+    void KeepTopLeftInRange();
+    int MaxTopRowIn(const TRect& client) const;
+    int MaxLeftColIn(const TRect& client) const;
     void EditorChanged();
     void SizeChanged(int oldRows);
     int RowTop(int row) const;   // unclipped top of a row when shown, or INT_MIN

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -365,7 +366,43 @@ QWidget* ActiveParent() {
     return w;
 }
 
+// A dialog of the backend's own opens above every window of the program: while one of them stays
+// on top (the export's progress window), the dialog stays on top too.
+void OpenAboveTheProgram(QWidget& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+            return;
+        }
+}
+
+// The patterns of a list separated by ';', ',' or blanks.
+QStringList SplitPatterns(const QString& list) {
+    static const QRegularExpression separators("[;,\\s]+");
+    return list.split(separators, Qt::SkipEmptyParts);
+}
+
+bool SamePatterns(QStringList a, QStringList b) {
+    for (QStringList* l : {&a, &b}) {
+        for (QString& p : *l) p = p.toLower();
+        l->sort();
+        l->removeDuplicates();
+    }
+    return a == b;
+}
+
 }  // namespace
+
+QString QtNameFilter(const std::string& name, const std::string& patterns) {
+    const QStringList list = SplitPatterns(ToQ(patterns));
+    const QString group = " (" + list.join(' ') + ")";
+    QString shown = ToQ(name).trimmed();
+    // A name that ends with its own patterns in brackets has them replaced by Qt's spelling.
+    const qsizetype open = shown.lastIndexOf('(');
+    if (shown.endsWith(')') && open >= 0 && SamePatterns(SplitPatterns(shown.mid(open + 1, shown.size() - open - 2)), list))
+        shown.truncate(open);
+    return shown.trimmed() + group;
+}
 
 bool LoadPlatformTranslations(const QLocale& locale) {
     static QTranslator* loaded = nullptr;
@@ -465,6 +502,7 @@ TModalResult QtBackend::ShowMessageBox(const TMessageBox& box) {
         if (result == closeAnswer) mb.setEscapeButton(b);
         if (results.size() == 1) mb.setDefaultButton(b);
     }
+    OpenAboveTheProgram(mb);
     mb.exec();
     auto it = results.find(mb.clickedButton());
     return it == results.end() ? closeAnswer : it->second;
@@ -478,13 +516,7 @@ bool QtBackend::RunFileDialog(TFileDialogRequest& request) {
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!request.Title.empty()) dlg.setWindowTitle(ToQ(request.Title));
     QStringList filters;
-    for (const auto& [name, patterns] : ParseFilter(request.Filter)) {
-        QString p = ToQ(patterns);
-        p.replace(';', ' ');
-        // A name that already shows its patterns ("Text (*.txt)") is shown as it is.
-        const QString shown = ToQ(name), tail = " (" + p.simplified() + ")";
-        filters << (shown.endsWith(tail) ? shown : shown + tail);
-    }
+    for (const auto& [name, patterns] : ParseFilter(request.Filter)) filters << QtNameFilter(name, patterns);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(std::clamp(request.FilterIndex - 1, 0, static_cast<int>(filters.size()) - 1)));
@@ -494,6 +526,7 @@ bool QtBackend::RunFileDialog(TFileDialogRequest& request) {
     if (dir.empty()) dir = GetCurrentDir();
     dlg.setDirectory(ToQ(dir));
     if (!request.FileName.empty()) dlg.selectFile(ToQ(ExtractFileName(request.FileName)));
+    OpenAboveTheProgram(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     request.FileName = FromQ(dlg.selectedFiles().first());
     request.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;

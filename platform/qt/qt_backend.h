@@ -4,18 +4,25 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/controls/forms.h"
 
 class QApplication;
 class QLocale;
+class QString;
 class QWidget;
 class QtFormBinding;
 
 // Qt's own translations for a locale, so that its standard dialogs speak the user's language; the
 // ones loaded before are dropped. False when Qt has none for it. The backend loads the user's.
 bool LoadPlatformTranslations(const QLocale& locale);
+
+// One entry of a file dialog's filter as Qt's dialog takes it: the name, then its patterns in
+// brackets, separated by blanks. A name that already ends with the same patterns in brackets,
+// separated by commas, ';' or blanks, shows them once.
+QString QtNameFilter(const std::string& name, const std::string& patterns);
 
 class QtBackend : public TPlatform {
 public:

@@ -1,20 +1,38 @@
-// The web engine module: Qt WebEngine's view behind KWebEngine.
+// The web engine module: makes the OpenGL context that Qt WebEngine shares with every window, then
+// loads the web view module, whose libraries look for that context as they load.
 #include "platform/qt/qt_web_engine.h"
 
-#include <QUrl>
-#include <QWebEngineView>
+#include <QOpenGLContext>
+
+// Qt's own, exported for Qt WebEngine.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
-class Engine final : public KWebEngine {
-public:
-    QWidget* CreateView(QWidget* parent) override { return new QWebEngineView(parent); }
-    void Load(QWidget* view, const QString& url) override { static_cast<QWebEngineView*>(view)->load(QUrl(url)); }
-};
+QOpenGLContext* ShareContext = nullptr;
+
+// An application started under Qt::AA_ShareOpenGLContexts makes this context (loading OpenGL) at
+// its start; here it is made at the engine's first use.
+void ShareOpenGLContexts() {
+    if (QOpenGLContext::globalShareContext()) return;
+    ShareContext = new QOpenGLContext;
+    ShareContext->setFormat(QSurfaceFormat::defaultFormat());
+    ShareContext->create();
+    qt_gl_set_global_share_context(ShareContext);
+    // Post routines run last first: the engine, which comes later, goes before the context.
+    qAddPostRoutine([] {
+        qt_gl_set_global_share_context(nullptr);
+        delete ShareContext;
+        ShareContext = nullptr;
+    });
+}
 
 }  // namespace
 
 extern "C" Q_DECL_EXPORT KWebEngine* KalveroWebEngine() {
-    static Engine engine;
-    return &engine;
+    static KWebEngine* engine = [] {
+        ShareOpenGLContexts();
+        return LoadWebEngine(WebViewModuleName, KALVERO_WEB_VIEW_ENTRY);
+    }();
+    return engine;
 }

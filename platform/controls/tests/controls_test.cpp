@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/controls/all.h"
 #include "platform/runtime/paths.h"
@@ -363,6 +364,57 @@ TEST_F(TabRow, TheSelectedTabIsScrolledIntoView) {
     std::vector<std::string> expected(7, "change");  // six keys, then the press
     expected.push_back("down");
     EXPECT_EQ(log, expected);
+}
+
+// An editor laid over a tab (the sheet rename) moves with its tab when the row scrolls, whatever
+// scrolls it; once its tab leaves the row's visible part the strip takes the focus, as a click on
+// it would, so the editor's work ends. Controls below the row stay where they are.
+TEST_F(TabRow, AnEditorOverATabScrollsWithIt) {
+    auto* edit = new TEdit(&form);
+    edit->SetParent(tabs);
+    edit->OnExit = [&](TObject*) { log.push_back("exit"); };
+    auto* below = new TEdit(&form);
+    below->SetParent(tabs);
+    below->SetBounds(10, 100, 50, 20);
+    auto press = [this](bool right) { return [this, right] { Press(tabs->ArrowRect(right)); }; };
+    auto newTab = [this] {
+        tabs->Tabs().Add("Sheet 7");
+        tabs->SetTabIndex(6);
+    };
+    struct Case {
+        const char* what;
+        int selected, tab;  // the selected tab, the tab under the editor
+        std::vector<std::function<void()>> steps;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"right arrow", 2, 2, {press(true)}, false},
+        {"right arrow to the left end", 2, 2, {press(true), press(true)}, false},
+        {"right arrow past the left end", 1, 1, {press(true), press(true)}, true},
+        {"left arrow under the arrows", 5, 5, {press(false)}, true},
+        {"left arrow back", 5, 4, {press(false)}, false},
+        {"a new tab", 3, 3, {newTab}, false},
+        {"a new tab past its tab", 2, 2, {newTab}, true},
+        {"a narrower strip", 5, 5, {[this] { tabs->SetWidth(200); }}, false},
+        {"a wider strip", 5, 5, {[this] { tabs->SetWidth(400); }}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (tabs->Tabs().Count() > 6) tabs->Tabs().Delete(6);
+        tabs->SetWidth(300);
+        tabs->SetTabIndex(0);
+        tabs->SetTabIndex(c.selected);
+        edit->SetBoundsRect(tabs->TabRect(c.tab));
+        edit->Show();
+        edit->UserFocus();
+        log.clear();
+        for (const auto& step : c.steps) step();
+        EXPECT_EQ(edit->BoundsRect(), tabs->TabRect(c.tab));
+        EXPECT_EQ(log, c.ends ? std::vector<std::string>{"exit"} : std::vector<std::string>{});
+        EXPECT_EQ(edit->Focused(), !c.ends);
+        EXPECT_EQ(tabs->Focused(), c.ends);
+        EXPECT_EQ(below->BoundsRect(), Rect(10, 100, 60, 120));
+    }
 }
 
 // A left press takes the focus first, so the control that had it finishes before the tab changes;

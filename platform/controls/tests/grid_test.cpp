@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/all.h"
 
 namespace {
@@ -258,6 +260,58 @@ TEST_F(GridFixture, GeometryMatchesRowByRowSumsForRowsOfOtherHeights) {
         EXPECT_EQ(grid->TopRow(), std::min(want, maxTop));
         grid->UserKeyDown(VK_HOME, ssCtrl);
         EXPECT_EQ(grid->TopRow(), k.fixed);
+    }
+}
+
+// Scrolled to the end, the grid keeps no blank rows or columns after the last when it grows or its
+// cells shrink: its top row and left column come back to the largest ones that still fill it.
+TEST_F(GridFixture, TopRowAndLeftColStayInRangeWhenTheGridOrItsCellsChangeSize) {
+    struct Case {
+        const char* what;
+        std::function<void(TStringGrid&)> change;
+        bool rowsMove, colsMove;
+    };
+    const Case cases[] = {
+        {"taller", [](TStringGrid& g) { g.SetBounds(0, 0, 500, 700); }, true, false},
+        {"wider", [](TStringGrid& g) { g.SetBounds(0, 0, 1400, 300); }, false, true},
+        {"smaller", [](TStringGrid& g) { g.SetBounds(0, 0, 300, 200); }, false, false},
+        {"rows lower", [](TStringGrid& g) { g.SetDefaultRowHeight(8); }, true, false},
+        {"last rows lower", [](TStringGrid& g) { for (int r = 90; r < 100; ++r) g.SetRowHeights(r, 4); }, true, false},
+        {"columns narrower", [](TStringGrid& g) { g.SetDefaultColWidth(20); }, false, true},
+        {"last column narrower", [](TStringGrid& g) { g.SetColWidths(39, 2); }, false, true},
+        {"no fixed row or column", [](TStringGrid& g) { g.SetFixedRows(0); g.SetFixedCols(0); }, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        grid->SetBounds(0, 0, 500, 300);
+        grid->SetFixedRows(1);
+        grid->SetFixedCols(1);
+        grid->SetDefaultRowHeight(16);
+        grid->SetDefaultColWidth(64);
+        grid->SetColCount(40);
+        grid->SetRowCount(100);
+        grid->SetTopRow(grid->MaxTopRow());
+        grid->SetLeftCol(grid->MaxLeftCol());
+        const int top = grid->TopRow(), left = grid->LeftCol();
+        int scrolled = 0;
+        grid->OnTopLeftChanged = [&](TObject*) { ++scrolled; };
+        k.change(*grid);
+        grid->OnTopLeftChanged = nullptr;
+        EXPECT_EQ(grid->TopRow() < top, k.rowsMove);
+        EXPECT_EQ(grid->LeftCol() < left, k.colsMove);
+        EXPECT_EQ(scrolled > 0, k.rowsMove || k.colsMove);  // OnTopLeftChanged told
+        if (!k.rowsMove && !k.colsMove) continue;
+        // The last row and column are in view, and the one before the top row (column) would not
+        // fit in with them: nothing blank lies past them.
+        const TRect client = grid->ClientRect();
+        const TRect corner = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+        ASSERT_FALSE(corner.IsEmpty());
+        if (grid->TopRow() > grid->FixedRows()) {
+            EXPECT_GT(corner.Bottom + grid->RowHeights(grid->TopRow() - 1) + 1, client.Bottom);
+        }
+        if (grid->LeftCol() > grid->FixedCols()) {
+            EXPECT_GT(corner.Right + grid->ColWidths(grid->LeftCol() - 1) + 1, client.Right);
+        }
     }
 }
 

@@ -133,6 +133,28 @@ TEST_F(QtFixture, GridPaintsItsVisibleCells) {
     EXPECT_TRUE(drawn > 0 && drawn % (5 * 6) == 0);  // every cell, each time it paints
 }
 
+// A window made taller while its grid shows the last rows brings the grid's top row back, and the
+// scroll bar with it: no blank rows under the last one.
+TEST_F(QtFixture, AGridScrolledToTheEndStaysFullWhenItsWindowGrows) {
+    TStringGrid* g = MakeGrid();
+    g->SetAlign(alClient);
+    g->SetRowCount(100);
+    ShowForm();
+    g->SetTopRow(g->MaxTopRow());
+    auto* w = static_cast<KGrid*>(backend.WidgetOf(*g));
+    QApplication::processEvents();
+    const int top = g->TopRow();
+    ASSERT_EQ(w->VBar->value(), top);
+    backend.WindowOf(*form)->resize(640, 900);
+    QApplication::processEvents();
+    ASSERT_GT(g->ClientHeight(), 600);
+    EXPECT_LT(g->TopRow(), top);
+    EXPECT_EQ(g->TopRow(), g->MaxTopRow());
+    EXPECT_EQ(w->VBar->maximum(), g->TopRow());
+    EXPECT_EQ(w->VBar->value(), g->TopRow());
+    EXPECT_GE(g->CellRect(1, 99).Bottom + 17, g->ClientHeight());
+}
+
 TEST_F(QtFixture, AnErrorWhilePaintingIsShownAfterThePaint) {
     TStringGrid* g = MakeGrid();
     ShowForm();
@@ -203,6 +225,43 @@ TEST_F(QtFixture, TabClickChangesTheTabAndFiresOnChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// The user's clicks on the tab strip's arrows carry an editor laid over a tab along with it; when
+// its tab scrolls out of sight, the strip takes the keyboard focus from it.
+TEST_F(QtFixture, AnEditorOverATabMovesWithItWhenTheArrowsScroll) {
+    auto* tabs = new TTabControl(form.get());
+    tabs->SetParent(form.get());
+    tabs->SetBounds(0, 0, 300, 200);
+    tabs->Style = tsFlatButtons;
+    tabs->SetTabHeight(18);
+    tabs->TabWidth = 54;
+    for (int i = 1; i <= 6; ++i) tabs->Tabs().Add("List " + std::to_string(i));
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(tabs);
+    int exits = 0;
+    edit->OnExit = [&](TObject*) { ++exits; };
+    tabs->SetTabIndex(1);
+    edit->SetBoundsRect(tabs->TabRect(1));
+    ShowForm();
+    edit->SetFocus();
+    QWidget* strip = backend.WidgetOf(*tabs);
+    QWidget* editor = backend.WidgetOf(*edit);
+    ASSERT_TRUE(tabs->ArrowsVisible());
+    const TRect a = tabs->ArrowRect(true);
+    const QPoint arrow((a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, arrow);
+    QApplication::processEvents();
+    const TRect r = tabs->TabRect(1);
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_EQ(editor->geometry(), QRect(r.Left, r.Top, r.Width(), r.Height()));
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(exits, 0);
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, arrow);
+    QApplication::processEvents();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(tabs->Focused());
+    EXPECT_TRUE(strip->hasFocus());
+}
+
 TEST_F(QtFixture, RightClickReachesOnMouseUpInClientCoordinates) {
     TStringGrid* g = MakeGrid();
     std::vector<std::string> log;
@@ -239,6 +298,33 @@ TEST_F(QtFixture, ModalWindowAndMessageBoxRunThroughQt) {
     EXPECT_EQ(answer, mrNo);
 }
 
+// A box raised while a window that stays on top is shown (the export's progress window) opens
+// above it; with no such window it stays an ordinary box.
+TEST_F(QtFixture, AMessageBoxOpensAboveAWindowThatStaysOnTop) {
+    auto boxStaysOnTop = [] {
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isVisible();
+            box->reject();
+        });
+        ShowMessage("Přístup k souboru byl odepřen"_cp);
+        return onTop;
+    };
+    ShowForm();
+    EXPECT_FALSE(boxStaysOnTop());
+    TForm progress(nullptr);
+    progress.FormStyle = fsStayOnTop;
+    progress.BorderStyle = bsDialog;
+    progress.SetBounds(100, 100, 265, 106);
+    progress.Show();
+    ASSERT_TRUE(backend.WindowOf(progress)->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(boxStaysOnTop());
+    progress.Hide();
+    EXPECT_FALSE(boxStaysOnTop());
+}
+
 // Under a Czech locale Qt's own dialogs speak Czech; the program's boxes keep their own texts.
 TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
     ASSERT_TRUE(LoadPlatformTranslations(QLocale(QLocale::Czech, QLocale::Czechia)));
@@ -261,10 +347,8 @@ TEST_F(QtFixture, CzechPlatformDialogsLeaveTheBoxTextsAsTheyAre) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }
 
-// A filter whose name already shows its patterns is offered once, not as "Kalvero Files (*.kvf) (*.kvf)".
-TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
-    TOpenDialog dialog(form.get());
-    dialog.Filter = "Kalvero Files (*.kvf)|*.kvf|Obrázky|*.jpg;*.gif"_cp;
+// The entries of the next file dialog, which is cancelled.
+QStringList FiltersShownFor(TOpenDialog& dialog) {
     QStringList shown;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -273,7 +357,44 @@ TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
         dlg->reject();
     });
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(shown, (QStringList{"Kalvero Files (*.kvf)", "Obrázky (*.jpg *.gif)"}));
+    return shown;
+}
+
+// A filter whose name already shows its patterns is offered once, not as "Kalvero Files (*.kvf) (*.kvf)".
+TEST_F(QtFixture, FileDialogShowsEachFilterOnce) {
+    TOpenDialog dialog(form.get());
+    dialog.Filter = "Kalvero Files (*.kvf)|*.kvf|Obrázky|*.jpg;*.gif"_cp;
+    EXPECT_EQ(FiltersShownFor(dialog), (QStringList{"Kalvero Files (*.kvf)", "Obrázky (*.jpg *.gif)"}));
+    // The program's filters whose names list their patterns with commas.
+    dialog.Filter = "HTML File (*.htm, *.html)|*.htm; *.html";
+    EXPECT_EQ(FiltersShownFor(dialog), QStringList{"HTML File (*.htm *.html)"});
+    dialog.Filter = "Internet picture format (*.jpg, *.gif)|*.jpg; *.gif";
+    EXPECT_EQ(FiltersShownFor(dialog), QStringList{"Internet picture format (*.jpg *.gif)"});
+}
+
+// Qt takes the patterns from the last brackets, split at blanks: a name that lists the same
+// patterns, however separated, shows them once and in Qt's spelling.
+TEST(QtNameFilterTest, ANameListingItsPatternsShowsThemOnce) {
+    Backend();
+    struct Case {
+        const char* name;
+        const char* patterns;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Kalvero Files (*.kvf)", "*.kvf", "Kalvero Files (*.kvf)"},
+        {"HTML File (*.htm, *.html)", "*.htm; *.html", "HTML File (*.htm *.html)"},
+        {"Pictures (*.jpg *.gif)", "*.jpg;*.gif", "Pictures (*.jpg *.gif)"},
+        {"Pictures (*.gif;*.JPG)", "*.jpg; *.gif", "Pictures (*.jpg *.gif)"},  // order and case aside
+        {"Pictures ( *.jpg ,*.gif ) ", "*.jpg;*.gif", "Pictures (*.jpg *.gif)"},
+        {"Obrázky", "*.jpg;*.gif", "Obrázky (*.jpg *.gif)"},
+        {"Pictures (*.jpg)", "*.jpg;*.gif", "Pictures (*.jpg) (*.jpg *.gif)"},  // other patterns
+        {"Pictures (*.jpg, *.gif, *.png)", "*.jpg;*.gif", "Pictures (*.jpg, *.gif, *.png) (*.jpg *.gif)"},
+        {"Text (version 2)", "*.txt", "Text (version 2) (*.txt)"},
+        {"All (*)", "*", "All (*)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilter(Utf8ToCp1250(c.name), c.patterns).toStdString(), c.shown) << c.name;
 }
 
 // A caption change must not re-create the shown window: the window manager would place it anew.

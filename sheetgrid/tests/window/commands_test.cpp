@@ -233,10 +233,15 @@ TEST_F(GridWindow, RenamingStoresTheTextAndBlocksTabChanges) {
     EXPECT_TRUE(Ui().Messages.empty());
 }
 
-TEST_F(GridWindow, ANewSheetPastTheRightEdgeIsShownAndCanBeRenamed) {
+// More sheets than the tab strip shows at once.
+std::vector<std::string> ManySheets() {
     std::vector<std::string> sheets;
     for (int i = 1; i <= 24; ++i) sheets.push_back("List " + std::to_string(i));
-    Open(sheets, {Item(1, "a")});
+    return sheets;
+}
+
+TEST_F(GridWindow, ANewSheetPastTheRightEdgeIsShownAndCanBeRenamed) {
+    Open(ManySheets(), {Item(1, "a")});
     TTabControl& tabs = *F().TabControl1;
     ASSERT_TRUE(tabs.ArrowsVisible());
     Choose(F().Add1);
@@ -252,6 +257,30 @@ TEST_F(GridWindow, ANewSheetPastTheRightEdgeIsShownAndCanBeRenamed) {
     F().Edit3->UserEditText("Sklad");
     F().Edit3->UserKeyDown(VK_RETURN);
     EXPECT_EQ(tabs.Tabs()[24], "Sklad");
+}
+
+// The tab strip scrolling under an open rename editor carries the editor with its tab; once the
+// tab scrolls out of sight the rename ends as a click elsewhere would, storing the text.
+TEST_F(GridWindow, TheRenameEditorMovesWithItsTabWhenTheStripScrolls) {
+    Open(ManySheets(), {Item(1, "a")});
+    TTabControl& tabs = *F().TabControl1;
+    ASSERT_TRUE(tabs.ArrowsVisible());
+    tabs.UserClickTab(1);
+    tabs.UserClickTab(1, mbRight);
+    ASSERT_TRUE(F().Edit3->Visible());
+    F().Edit3->UserEditText("Sklad");
+    const TRect right = tabs.ArrowRect(true);
+    tabs.UserMouseDown(mbLeft, 0, right.Left + 2, right.Top + 2);
+    tabs.UserMouseUp(mbLeft, 0, right.Left + 2, right.Top + 2);
+    ASSERT_EQ(tabs.FirstVisibleTab(), 1);
+    EXPECT_TRUE(F().Edit3->Visible());
+    EXPECT_EQ(F().Edit3->BoundsRect(), tabs.TabRect(1));
+    EXPECT_EQ(tabs.Tabs()[1], "List 2");
+    tabs.UserMouseDown(mbLeft, 0, right.Left + 2, right.Top + 2);
+    EXPECT_FALSE(F().Edit3->Visible());
+    EXPECT_EQ(tabs.Tabs()[1], "Sklad");
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_TRUE(Ui().Messages.empty());
 }
 
 TEST_F(GridWindow, ASheetAddedDuringARenameGetsTheName) {
