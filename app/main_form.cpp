@@ -270,10 +270,11 @@ void TForm1::LoadWorkbook() {
     if (RefusedAsNoWorkbook(Settings.WorkbookPath.str())) Settings.WorkbookPath = FreeWorkbookName(ProgramFolder);
     TabStripSink sink(*TabControl1);
     WorkbookFileOrigin origin;
-    KeepBeforeSave.reset();
-    if (ReadWorkbookFile(Settings.WorkbookPath.str(), sink, &origin) == WorkbookLoad::Read &&
-        !SavedAsRead(origin, HeaderText, TabControl1->Tabs().Items()))
-        KeepBeforeSave = origin.Id;  // the save would change its bytes: the first one keeps them
+    // Kept by the first save unless it writes the file's bytes again; also after a load that failed.
+    KeepBeforeSave = FileIdOf(Settings.WorkbookPath.str());
+    if (ReadWorkbookFile(Settings.WorkbookPath.str(), sink, &origin) == WorkbookLoad::New ||
+        SavedAsRead(origin, HeaderText, TabControl1->Tabs().Items()))
+        KeepBeforeSave.reset();
     TabControl1->SetTabIndex(TabControl1->Tabs().Count() > 0 ? 0 : -1);
     SetWorkbookCaption();
 }

@@ -545,6 +545,19 @@ TEST_F(MainWindow, TheFirstSaveOverAFileItWouldChangeKeepsTheOldFileAsABackup) {
     }
 }
 
+// A load that fails half-way leaves the window with what it had; the save at the close keeps the
+// file that could not be read.
+TEST_F(MainWindow, AFileThatFailedToLoadIsKeptByTheNextSave) {
+    PrepareWorkbook("shop.kvf", {"A", "B"}, {Row(1, "a"), Row(2, "b")});
+    const std::string before = Bytes(Dir / "shop.kvf");
+    InjectFileFault(FileOp::Read, 3, EIO);  // settings, header, then the sheet records
+    Form1->Show();
+    ClearFileFaults();
+    ASSERT_EQ(Errors().size(), 1u);
+    Form1->UserClose();
+    EXPECT_EQ(Bytes(Dir / "shop.kvf~"), before);
+}
+
 TEST_F(MainWindow, AWorkbookTheProgramWroteGetsNoBackup) {
     PrepareWorkbook("shop.kvf", {"A", "B"}, {Row(1, "a"), Row(2, "b")});
     Form1->Show();
