@@ -158,14 +158,7 @@ void BM_LargeSheetExport(benchmark::State& state) {
 
 void BM_LargeSheetWriteSameFiles(benchmark::State& state) {
     TBenchWorkload& w = Workload();
-    for (auto _ : state) {
-        for (const auto& [path, bytes] : w.Files) {
-            TBinaryFile file;
-            file.CreateReplacing(path);
-            file.Write(bytes.data(), bytes.size());
-            file.Close();
-        }
-    }
+    for (auto _ : state) WriteSameFiles(w.Files);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w.Bytes);
 }
 

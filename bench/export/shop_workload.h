@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "export/tests/export_inputs.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/text.h"
 
@@ -51,4 +54,15 @@ inline void UseShopItemBlock(TDesignRecord& design, bool dense) {
         else design.ItemBlock[k] = "<TD CLASS=\"sloupec" + std::to_string(k) + "\" STYLE=\"padding: 2px 4px; border-bottom: 1px solid #ddd\">&nbsp;</TD>";
     }
     design.ItemBlock[99] = "</TR>";
+}
+
+// The yardstick of an export: the same files' bytes, each file made anew as the generator makes it,
+// so that neither pays for emptying a file.
+inline void WriteSameFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [path, bytes] : files) {
+        TBinaryFile file;
+        file.CreateReplacing(path);
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+    }
 }

@@ -112,14 +112,7 @@ void BM_WebExport(benchmark::State& state) {
 
 void BM_WriteSameFiles(benchmark::State& state) {
     TWorkload& w = Workload();
-    for (auto _ : state) {
-        for (const auto& [path, bytes] : w.Files) {
-            TBinaryFile file;  // made anew, as the generator makes its files
-            file.CreateReplacing(path);
-            file.Write(bytes.data(), bytes.size());
-            file.Close();
-        }
-    }
+    for (auto _ : state) WriteSameFiles(w.Files);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w.Bytes);
 }
 
