@@ -198,12 +198,14 @@ bool StartsWithMarkup(const Head& h) {
 }
 
 // Text without a byte order mark: no NUL or other control byte but tab, line breaks and form feed
-// over the first record, with line breaks in it or markup at its start (a web page on one line).
-// The length bytes of a workbook's texts and its zero bytes keep any workbook out of this.
+// over the first record (or the whole of a shorter file), with line breaks in it or markup at its
+// start (a web page on one line). The length bytes of a workbook's texts and its zero bytes keep
+// any workbook out of this.
 bool PlainText(const Head& h) {
-    if (!h.Holds(0, WorkbookRecordSize)) return false;
+    const std::size_t n = std::min(h.Bytes.size(), WorkbookRecordSize);
+    if (n < h.Size && n < WorkbookRecordSize) return false;  // not all of it was read
     int breaks = 0;
-    for (std::size_t i = 0; i < WorkbookRecordSize; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const unsigned c = h.Bytes[i];
         if (c == '\n') ++breaks;
         else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f') return false;
@@ -333,11 +335,11 @@ private:
 std::string OtherFileKind(const TFileBytes& file) {
     const std::uint64_t size = file.Size();
     if (size == 0) return "";
-    if (size < WorkbookRecordSize) return "shorter than one record";
     const Head head(file);
     for (const Signature& s : Signatures)
         if (s.matches(head)) return s.kind;
-    if (head.U8(0) + 1u > size / WorkbookRecordSize) return "fewer sheet records than promised";
+    if (size >= WorkbookRecordSize && head.U8(0) + 1u > size / WorkbookRecordSize)
+        return "fewer sheet records than promised";
     return "";
 }
 

@@ -16,10 +16,11 @@ public:
 };
 
 // The kind of file that the bytes plainly are instead of a workbook ("PNG", "ZIP", "design package",
-// "shorter than one record", ...), or "" when they may be a workbook. A workbook file has no
-// signature and its header and sheet records may carry anything but the sheet count and the
-// texts, so only the length, the promised sheet records and signatures of other formats that
-// such bytes do not form by chance count. An empty file may be a workbook.
+// "fewer sheet records than promised", ...), or "" when they may be loaded as one. A workbook file
+// has no signature and its header and sheet records may carry anything but the sheet count and
+// the texts, so only the promised sheet records and signatures of other formats that such bytes
+// do not form by chance count. A file too short for a record counts as an empty workbook, unless
+// it plainly is another kind of file.
 std::string OtherFileKind(const TFileBytes& file);
 
 // True when the regular file at path (code page 1250) is plainly no workbook file (OtherFileKind),

@@ -65,9 +65,12 @@ WorkbookLoad ReadWorkbookFile(const std::string& path, WorkbookSink& sink, Workb
     const std::uint64_t records = opened ? file.RecordCount(WorkbookRecordSize) : 0;
 
     if (records == 0) {
+        // A file too short for a record holds no workbook, but its bytes are kept, not emptied.
+        const bool keep = opened && file.Size() > 0;
         if (opened) file.Close();
         sink.ClearSheets();
         sink.AddSheet("Nový 1"_cp);
+        if (keep) MoveToBackup(path);
         file.Create(path);
         file.Close();
         std::vector<TPriceItem> items;

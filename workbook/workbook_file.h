@@ -54,7 +54,8 @@ struct WorkbookFileOrigin {
 
 // Reads the workbook file at path (code page 1250). Opening it for reading and writing is the one
 // tested step: a file that cannot be opened, or holds no whole record, gives a new workbook (one
-// sheet "Nový 1", one row on sheet 1) and is created empty under that name. Otherwise record 0 is
+// sheet "Nový 1", one row on sheet 1) and is created empty under that name; a file with bytes that
+// hold no whole record is first moved to its backup name (MoveToBackup), so that they are kept. Otherwise record 0 is
 // the header (byte 0 the sheet count S, the text at 257 the header text), the next S records the
 // sheets (the name at 257; byte 0 is not looked at), the rest the items; a trailing partial record
 // is ignored. A header promising more sheets than the file holds raises "Read beyond end of file"

@@ -558,6 +558,22 @@ TEST_F(MainWindow, AFileThatFailedToLoadIsKeptByTheNextSave) {
     EXPECT_EQ(Bytes(Dir / "shop.kvf~"), before);
 }
 
+// A file too short for a record opens as a new workbook under its name, and its bytes are kept.
+TEST_F(MainWindow, AFileTooShortForARecordOpensEmptyAndKeepsItsBytes) {
+    PrepareWorkbook("shop.kvf", {"A"}, {Row(1, "mine")});
+    Form1->Show();
+    const std::string bytes(100, '\x07');
+    std::ofstream(Dir / "short.kvf", std::ios::binary) << bytes;
+    Scope.Ui.QueueAnswer(mrNo);
+    Scope.Ui.QueueFile(Folder + "short.kvf");
+    Form1->Importbackup1->UserChoose();
+    EXPECT_TRUE(Scope.Ui.MessagesOf(TMessageKind::Error).empty());
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Nový 1"_cp});
+    EXPECT_EQ(Settings.WorkbookPath.str(), Folder + "short.kvf");
+    EXPECT_EQ(fs::file_size(Dir / "short.kvf"), 0u);
+    EXPECT_EQ(Bytes(Dir / "short.kvf~"), bytes);
+}
+
 TEST_F(MainWindow, AWorkbookTheProgramWroteGetsNoBackup) {
     PrepareWorkbook("shop.kvf", {"A", "B"}, {Row(1, "a"), Row(2, "b")});
     Form1->Show();

@@ -7,6 +7,7 @@
 #include "workbook/workbook_file.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string in = fuzzfiles::TempPath("in.kvf");
     static const std::string out = fuzzfiles::TempPath("out.kvf");
+    static const std::string kept = fuzzfiles::TempPath("in.kvf~");  // where a short file goes
+    std::remove(kept.c_str());
     fuzzfiles::WriteFile(in, data, size);
 
     (void)IsPlainlyNotAWorkbook(in);
@@ -32,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (how == WorkbookLoad::New && (size >= WorkbookRecordSize || wb.HeaderText != "before")) std::abort();
+    if (how == WorkbookLoad::New && size > 0 && fuzzfiles::ReadFile(kept) != std::string(reinterpret_cast<const char*>(data), size))
+        std::abort();  // the bytes of a short file are kept
     if (how == WorkbookLoad::Read && size < WorkbookRecordSize) std::abort();
 
     if (how == WorkbookLoad::Read && SavedAsRead(origin, wb.HeaderText, wb.SheetNames)) {

@@ -361,28 +361,44 @@ std::string BackupName(const std::string& osPath, int n) {
 
 bool NoHardLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS; }
 
-}  // namespace
-
-void TReplacingFile::KeepPrevious() {
+// Gives the file at osPath a backup at the first free "<name>~", "<name>~2", ...: a second name for
+// it, or, when moving is asked or the file system has no hard links, the file itself under that
+// name. No entry is ever replaced. 0, or the errno of the failure.
+int MakeBackup(const std::string& osPath, bool move, std::string& backup, bool& moved) {
     for (int n = 1;; ++n) {
-        const std::string name = BackupName(Target, n);
+        const std::string name = BackupName(osPath, n);
         int err = 0;
-        if (!FaultDue(FileOp::Link, err) && ::link(Target.c_str(), name.c_str()) == 0) {
-            Backup = name;
-            return;
+        if (!move) {
+            if (!FaultDue(FileOp::Link, err) && ::link(osPath.c_str(), name.c_str()) == 0) {
+                backup = name;
+                moved = false;
+                return 0;
+            }
+            if (err == 0) err = errno;
         }
-        if (err == 0) err = errno;
-        if (NoHardLinks(err)) {
-            // The old file itself moves to the backup's name, which it never takes from another.
-            if (::renameat2(AT_FDCWD, Target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-                Backup = name;
-                BackupMoved = true;
-                return;
+        if (move || NoHardLinks(err)) {
+            if (::renameat2(AT_FDCWD, osPath.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+                backup = name;
+                moved = true;
+                return 0;
             }
             err = errno;
         }
-        if (err != EEXIST || n >= 1000) Fail(err);
+        if (err != EEXIST || n >= 1000) return err;
     }
+}
+
+}  // namespace
+
+std::string MoveToBackup(const std::string& path) {
+    std::string backup;
+    bool moved;
+    if (int err = MakeBackup(OsPath(path), true, backup, moved)) Raise(err);
+    return backup;
+}
+
+void TReplacingFile::KeepPrevious() {
+    if (int err = MakeBackup(Target, false, Backup, BackupMoved)) Fail(err);
 }
 
 TReplacingFile::~TReplacingFile() { Discard(); }

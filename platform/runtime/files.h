@@ -99,6 +99,9 @@ private:
 int DeleteFileEntry(const std::string& path);
 // True when the user may write the existing regular file at path.
 bool MayWriteFile(const std::string& path);
+// Renames the file at path to the first free backup name beside it ("<name>~", "<name>~2", ...; no
+// entry is ever replaced) and gives that name's OS path; a failure raises EInOutError.
+std::string MoveToBackup(const std::string& path);
 // The file at path, links followed, or none when nothing can be looked at there.
 std::optional<TFileId> FileIdOf(const std::string& path);
 

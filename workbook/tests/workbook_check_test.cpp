@@ -45,8 +45,9 @@ TEST_F(WorkbookCheck, LengthAndPromisedSheetRecords) {
         bool plainlyNot;
     } cases[] = {
         {"empty", "", false},
-        {"one byte", "a", true},
-        {"one record but a byte", std::string(R - 1, '\0'), true},
+        // Too short for a record: an empty workbook, its bytes kept by the load.
+        {"one byte", "a", false},
+        {"one record but a byte", std::string(R - 1, '\0'), false},
         {"header alone, no sheets", Record(0), false},
         {"header and its two sheets", Record(2) + Record(1) + Record(2), false},
         {"sheets and a trailing partial record", Record(2) + Record(1) + Record(2) + "part", false},
@@ -201,6 +202,9 @@ TEST(OtherFileKinds, SignaturesOfFilesAUserMayPickByMistake) {
         {"disk image", Ext4()},
         {"design package", Design("Modry", 5000, 0)},
         {"design package", Design("", 5000, 13)},  // no name, its last file cut short
+        // Shorter than a record, and still plainly of their kind.
+        {"PNG", "\x89PNG\r\n\x1A\n" + Be32(13) + "IHDR" + std::string(60, '\x01')},
+        {"text", "Vážený pane,\r\nposílám ceník.\r\n"_cp},
     };
     for (const auto& c : cases) EXPECT_EQ(KindOf(c.bytes), c.kind) << c.kind << " " << c.bytes.size();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -109,10 +111,13 @@ TEST_F(WorkbookFile, MoreThan255SheetsAreRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(Names(), std::vector<std::string>{"old.kvf"});
 }
 
+// The bytes of a file too short for a record are kept beside it before it is made empty.
 TEST_F(WorkbookFile, NoWholeRecordGivesANewWorkbookAndAnEmptyFile) {
     for (long size : {-1L, 0L, 1L, 2816L}) {  // -1: no file
         std::filesystem::remove(Dir + "w.kvf");
-        if (size >= 0) Put("w.kvf", std::string(static_cast<std::size_t>(size), 'x'));
+        std::filesystem::remove(Dir + "w.kvf~");
+        const std::string bytes(static_cast<std::size_t>(std::max(size, 0L)), 'x');
+        if (size >= 0) Put("w.kvf", bytes);
         WorkbookData wb = Earlier();
         EXPECT_EQ(ReadWorkbookFile(Dir + "w.kvf", wb), WorkbookLoad::New) << size;
         EXPECT_EQ(wb.SheetNames, std::vector<std::string>{"Nový 1"_cp});
@@ -120,7 +125,21 @@ TEST_F(WorkbookFile, NoWholeRecordGivesANewWorkbookAndAnEmptyFile) {
         ASSERT_EQ(wb.PriceItems.size(), 1u);
         EXPECT_TRUE(Exists("w.kvf"));
         EXPECT_EQ(Get("w.kvf"), "");
+        EXPECT_EQ(Exists("w.kvf~"), size > 0) << size;
+        if (size > 0) {
+            EXPECT_EQ(Get("w.kvf~"), bytes) << size;
+        }
     }
+    // An older backup stays; a link at the name is never followed.
+    Put("w.kvf", "short");
+    Put("w.kvf~", "older");
+    ASSERT_EQ(::symlink("elsewhere", (Dir + "w.kvf~2").c_str()), 0);
+    WorkbookData wb;
+    ReadWorkbookFile(Dir + "w.kvf", wb);
+    EXPECT_EQ(Get("w.kvf~"), "older");
+    EXPECT_EQ(Get("w.kvf~3"), "short");
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir + "w.kvf~2"));
+    EXPECT_FALSE(Exists("elsewhere"));
 }
 
 TEST_F(WorkbookFile, NewRowHoldsTheDefaults) {

@@ -214,7 +214,9 @@ TEST_F(RecordFiles, ReplacingCanKeepThePreviousFileBesideTheNewOne) {
         Put("elsewhere", "elsewhere");
         const std::string taken = c.taken;
         if (taken == "t~") Put("t~", "older backup");
-        if (taken == "@t~") ASSERT_EQ(::symlink("elsewhere", (Dir + "t~").c_str()), 0);
+        if (taken == "@t~") {
+            ASSERT_EQ(::symlink("elsewhere", (Dir + "t~").c_str()), 0);
+        }
         const std::optional<TFileId> previous = FileIdOf(Dir + "t");
         ASSERT_TRUE(previous);
         {
@@ -228,8 +230,12 @@ TEST_F(RecordFiles, ReplacingCanKeepThePreviousFileBesideTheNewOne) {
             EXPECT_EQ(Get(c.backup), "previous") << c.what;
             EXPECT_EQ(FileIdOf(Dir + c.backup), previous) << c.what;  // the same file, not a copy
         }
-        if (taken == "t~") EXPECT_EQ(Get("t~"), "older backup") << c.what;
-        if (taken == "@t~") EXPECT_TRUE(fs::is_symlink(Dir + "t~")) << c.what;
+        if (taken == "t~") {
+            EXPECT_EQ(Get("t~"), "older backup") << c.what;
+        }
+        if (taken == "@t~") {
+            EXPECT_TRUE(fs::is_symlink(Dir + "t~")) << c.what;
+        }
         EXPECT_EQ(Get("elsewhere"), "elsewhere") << c.what;
     }
 }
@@ -260,7 +266,9 @@ TEST_F(RecordFiles, ABackupWhereHardLinksFailOrCannotBeMade) {
         EXPECT_EQ(code, c.code ? c.code : -1) << c.what;
         EXPECT_EQ(Names(), c.names) << c.what;
         EXPECT_EQ(Get("t"), c.code ? "previous" : "next") << c.what;
-        if (!c.code) EXPECT_EQ(Get("t~"), "previous") << c.what;
+        if (!c.code) {
+            EXPECT_EQ(Get("t~"), "previous") << c.what;
+        }
     }
 }
 
